@@ -1,0 +1,74 @@
+#include "engine/app/GameLoop.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace sky {
+
+GameLoop::GameLoop(const LoopOptions& options) {
+    for (const auto& r : EngineSystem::registrations())
+        if (auto s = r.factory(options)) systems_.push_back(std::move(s));
+    SceneManager::addSceneLoadedListener([this](Scene& s) {
+        for (auto& sys : systems_) sys->sceneLoaded(s);
+    });
+}
+
+GameLoop::~GameLoop() {
+    SceneManager::reset();
+    World::releaseGraveyard();
+    Scheduler::reset();
+    World::reset();
+    systems_.clear();
+}
+
+void GameLoop::frame(float unscaledDt) {
+    Time::beginFrame(unscaledDt);
+    for (auto& s : systems_) s->beginFrame();
+    SceneManager::pollAsync();
+    World::runPendingStarts();
+
+    accumulator_ += Time::deltaTime();
+    const float step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (accumulator_ >= step - 1e-7 && steps < kMaxFixedStepsPerFrame) {
+        Time::beginFixedStep();
+        World::runFixedUpdates();
+        for (auto& s : systems_) s->physicsStep(step);
+        Scheduler::resumeFixedStep();
+        Time::endFixedStep();
+        accumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame && accumulator_ > step) accumulator_ = 0;  // no spiral of death
+
+    World::runPendingStarts();
+    World::runUpdates();
+    Scheduler::resumeFrame();
+    for (auto& s : systems_) s->afterUpdate();
+    World::runLateUpdates();
+    for (auto& s : systems_) s->render();
+    Scheduler::resumeEndOfFrame();
+    World::processDeferredDestroys();
+    World::releaseGraveyard();
+    World::compact();
+    SceneManager::processPendingSwitch();
+    World::compact();
+    for (auto& s : systems_) s->endFrame();
+}
+
+void GameLoop::runFor(double seconds, float frameDt) {
+    double end = Time::unscaledTime() + seconds - 1e-9;
+    while (Time::unscaledTime() < end) frame(frameDt);
+}
+
+EngineSystem* GameLoop::system(const std::string& name) const {
+    for (auto& s : systems_)
+        if (name == s->name()) return s.get();
+    return nullptr;
+}
+
+}  // namespace sky

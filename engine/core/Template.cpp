@@ -1,0 +1,47 @@
+#include "engine/core/Template.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectReader.h"
+#include "engine/core/Resources.h"
+
+namespace sky {
+
+Template::Template(std::string name, std::string file, const nlohmann::json& root)
+    : file_(std::move(file)), root_(std::make_unique<nlohmann::json>(root)) {
+    setName(std::move(name));
+}
+
+Template::~Template() = default;
+
+std::unique_ptr<GameObject> Template::build() const {
+    LoadContext ctx;
+    ctx.file = file_;
+    ObjectReader reader(ctx);
+    auto g = reader.build(*root_);
+    ctx.roots = {g.get()};
+    reader.finish();
+    return g;
+}
+
+std::shared_ptr<Template> Template::fromFile(const std::string& file, const std::string& name) {
+    std::ifstream in(file);
+    if (!in) throw ContentError(file + ": cannot be read");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) throw ContentError(file + ": not valid JSON");
+    if (!j.is_object() || !j.contains("template")) throw ContentError(file + ": a template file needs a \"template\" object");
+    return std::make_shared<Template>(name, file, j["template"]);
+}
+
+namespace {
+const bool registered = [] {
+    Resources::registerLoader(Template::kAssetKind, {".json"}, [](const std::filesystem::path& f, const std::string& n) {
+        return std::static_pointer_cast<Asset>(Template::fromFile(f.string(), n));
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace sky

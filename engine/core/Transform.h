@@ -1,0 +1,72 @@
+#pragma once
+// Position, rotation and scale of a game object relative to its parent. Rotation is a
+// quaternion; Euler angles are degrees, reported in 0..360 (order: Z, then X, then Y,
+// as the game's content was authored).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace sky {
+
+class Transform : public Component {
+    SKY_TYPE(Transform, Component)
+public:
+    Transform* parent() const;
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    size_t childCount() const;
+    Transform* getChild(size_t index) const;
+    Transform* find(std::string_view path) const;
+    Transform& root();
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 eulerAngles() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& world);
+    void setRotation(const glm::quat& world);
+    void setEulerAngles(const glm::vec3& degrees);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const;
+    glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
+    glm::vec3 forward() const;  // +Z
+    glm::vec3 right() const;    // +X
+    glm::vec3 up() const;       // +Y
+
+    void translate(const glm::vec3& delta, bool worldSpace = false);
+    void rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+    // Bumped whenever this transform or one above it is moved by code, so systems that
+    // mirror it (physics bodies, the renderer) know to sync.
+    uint64_t version() const { return version_; }
+    static uint64_t globalVersion();
+
+private:
+    void touched();
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+    uint64_t version_ = 0;
+};
+
+// Euler helpers (degrees; results wrapped into 0..360).
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& q);
+
+}  // namespace sky
