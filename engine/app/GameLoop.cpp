@@ -10,6 +10,7 @@
 namespace sky {
 
 GameLoop::GameLoop(const LoopOptions& options) {
+    SceneManager::setDeterministic(options.headless);
     for (const auto& r : EngineSystem::registrations())
         if (auto s = r.factory(options)) systems_.push_back(std::move(s));
     SceneManager::addSceneLoadedListener([this](Scene& s) {
@@ -38,8 +39,8 @@ void GameLoop::frame(float unscaledDt) {
         Time::beginFixedStep();
         World::runFixedUpdates();
         for (auto& s : systems_) s->physicsStep(step);
-        Scheduler::resumeFixedStep();
         Time::endFixedStep();
+        Scheduler::resumeFixedStep();
         accumulator_ -= step;
         ++steps;
     }

@@ -37,6 +37,7 @@ std::unique_ptr<Scene> gActive;
 std::unique_ptr<Scene> gPersistent;
 std::vector<PendingLoad> gLoads;  // at most one switches per frame: the first ready one
 std::vector<std::function<void(Scene&)>> gListeners;
+bool gDeterministic = true;
 
 std::filesystem::path scenesDir() { return Resources::assetsDir() / "scenes"; }
 
@@ -194,7 +195,7 @@ void SceneManager::loadSceneFile(const std::filesystem::path& file, std::string 
 void SceneManager::pollAsync() {
     for (auto& l : gLoads) {
         if (l.parsed || !l.parsing.valid()) continue;
-        if (l.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!gDeterministic && l.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         l.parsed = l.parsing.get();
         if (l.op) {
             if (l.parsed->error.empty()) {
@@ -242,6 +243,8 @@ void SceneManager::processPendingSwitch() {
 void SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
     gListeners.push_back(std::move(listener));
 }
+
+void SceneManager::setDeterministic(bool on) { gDeterministic = on; }
 
 void SceneManager::reset() {
     for (auto& l : gLoads)

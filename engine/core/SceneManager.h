@@ -74,6 +74,10 @@ public:
     // Runs after every scene switch (systems reset their per-scene state).
     static void addSceneLoadedListener(std::function<void(Scene&)> listener);
 
+    // Headless runs wait for a background read at the next poll, so a load takes the same
+    // number of frames on every run; windowed runs never block a frame.
+    static void setDeterministic(bool on);
+
     static void reset();  // drops every scene (shutdown, tests)
 };
 
