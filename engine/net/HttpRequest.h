@@ -50,14 +50,15 @@ public:
     void cancel();
     bool cancelled() const { return cancelFlag_->load(); }
 
+private:
+    friend class HttpClient;
+
     // Shared with the worker so that it can abort a transfer nobody waits for.
     const std::shared_ptr<std::atomic<bool>>& cancelFlag() const { return cancelFlag_; }
-
     // Called by HttpClient on the main thread.
     void complete(HttpResult result);
     void abandon(const std::string& reason);
 
-private:
     uint64_t id_;
     HttpKind kind_;
     std::string url_;

@@ -27,6 +27,12 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::submit(HttpJob job) {
+    if (!multi_) {  // libcurl could not start: fail instead of waiting forever
+        HttpResult failed;
+        failed.error = "network error: cannot start the download";
+        post(job.id, std::move(failed));
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queued_.push_back(std::move(job));
