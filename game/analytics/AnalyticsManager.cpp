@@ -2,15 +2,15 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/sdk/Platform.h"
-#include "engine/sdk/analytics/GameAnalytics.h"
+#include "engine/sdk/analytics/ProgressionAnalytics.h"
 
 SKY_REGISTER(AnalyticsManager) {}
 
-void AnalyticsManager::start() { sky::GameAnalytics::initialize(); }
+void AnalyticsManager::start() { sky::ProgressionAnalytics::initialize(); }
 
 void AnalyticsManager::LogProgressionEvents(int gAProgressionStatus, const std::string& modeName,
                                             const std::string& levelNum) {
-    if (!sky::GameAnalytics::isInitialized()) return;
-    sky::GameAnalytics::addProgressionEvent(static_cast<sky::ProgressionStatus>(gAProgressionStatus),
+    if (!sky::ProgressionAnalytics::isInitialized()) return;
+    sky::ProgressionAnalytics::addProgressionEvent(static_cast<sky::ProgressionStatus>(gAProgressionStatus),
                                             sky::Platform::appVersion(), modeName, levelNum);
 }

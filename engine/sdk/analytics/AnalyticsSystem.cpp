@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/analytics/AnalyticsHub.h"
 #include "engine/sdk/analytics/AppAnalytics.h"
-#include "engine/sdk/analytics/GameAnalytics.h"
+#include "engine/sdk/analytics/ProgressionAnalytics.h"
 #include "engine/sdk/analytics/ServiceTasks.h"
 #include "engine/sdk/analytics/SocialAppEvents.h"
 #include "engine/sdk/push/PushMessaging.h"
@@ -16,7 +16,7 @@ void resetServices() {
     ServiceTasks::clear();
     AppAnalytics::reset();
     SocialAppEvents::reset();
-    GameAnalytics::reset();
+    ProgressionAnalytics::reset();
     PushMessaging::reset();
     AnalyticsHub::clearEvents();
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/analytics/AnalyticsHub.h"
 #include "engine/sdk/analytics/AppAnalytics.h"
-#include "engine/sdk/analytics/GameAnalytics.h"
+#include "engine/sdk/analytics/ProgressionAnalytics.h"
 #include "engine/sdk/analytics/ServiceTasks.h"
 #include "engine/sdk/analytics/SocialAppEvents.h"
 #include "engine/sdk/push/PushMessaging.h"
@@ -99,15 +99,15 @@ TEST_F(ServicesTest, AFailedDependencyCheckDropsEveryAppEventForTheRun) {
 TEST_F(ServicesTest, ANewRunStartsEveryServiceAfresh) {
     AppAnalytics::checkAndFixDependenciesAsync(nullptr);
     SocialAppEvents::init(nullptr);
-    GameAnalytics::initialize();
+    ProgressionAnalytics::initialize();
     run(1);
     AppAnalytics::logEvent("A", "b", "c");
-    ASSERT_TRUE(AppAnalytics::ready() && SocialAppEvents::isInitialized() && GameAnalytics::isInitialized());
+    ASSERT_TRUE(AppAnalytics::ready() && SocialAppEvents::isInitialized() && ProgressionAnalytics::isInitialized());
 
     skytest::EngineFixture next;  // its loop is the next run of the app
     EXPECT_FALSE(AppAnalytics::ready());
     EXPECT_FALSE(SocialAppEvents::isInitialized());
-    EXPECT_FALSE(GameAnalytics::isInitialized());
+    EXPECT_FALSE(ProgressionAnalytics::isInitialized());
     EXPECT_EQ(AnalyticsHub::count("app"), 0u);
 }
 
@@ -154,14 +154,14 @@ TEST_F(ServicesTest, ASocialServiceThatFailsToStartStillCallsBackButTakesNothing
     EXPECT_EQ(AnalyticsHub::count("social"), 0u);
 }
 
-TEST_F(ServicesTest, GameAnalyticsTakesProgressionEventsOnceInitialised) {
-    GameAnalytics::addProgressionEvent(ProgressionStatus::Start, "0.1.0", "Classic", "1");
+TEST_F(ServicesTest, ProgressionAnalyticsTakesProgressionEventsOnceInitialised) {
+    ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Start, "0.1.0", "Classic", "1");
     EXPECT_EQ(AnalyticsHub::count("game"), 0u);
 
-    GameAnalytics::initialize();  // ready at once, no frame needed
-    GameAnalytics::addProgressionEvent(ProgressionStatus::Complete, "0.1.0", "Classic", "1");
-    GameAnalytics::addProgressionEvent(ProgressionStatus::Undefined, "0.1.0", "Classic", "1");
-    GameAnalytics::addProgressionEvent(static_cast<ProgressionStatus>(9), "0.1.0", "Classic", "1");
+    ProgressionAnalytics::initialize();  // ready at once, no frame needed
+    ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Complete, "0.1.0", "Classic", "1");
+    ProgressionAnalytics::addProgressionEvent(ProgressionStatus::Undefined, "0.1.0", "Classic", "1");
+    ProgressionAnalytics::addProgressionEvent(static_cast<ProgressionStatus>(9), "0.1.0", "Classic", "1");
     ASSERT_EQ(AnalyticsHub::count("game"), 1u);
     const AnalyticsEvent& e = AnalyticsHub::events().back();
     EXPECT_EQ(e.name, "progression");

@@ -11,7 +11,7 @@ namespace sky {
 // The service's published status values.
 enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
 
-class GameAnalytics {
+class ProgressionAnalytics {
 public:
     static constexpr const char* kService = "game";
     static constexpr const char* kProgressionEvent = "progression";

@@ -1,4 +1,4 @@
-#include "engine/sdk/analytics/GameAnalytics.h"
+#include "engine/sdk/analytics/ProgressionAnalytics.h"
 
 #include <vector>
 
@@ -10,14 +10,14 @@ namespace {
 bool gInitialized = false;
 }
 
-void GameAnalytics::initialize() {
+void ProgressionAnalytics::initialize() {
     if (!gInitialized) Log::debug("Game analytics initialised");
     gInitialized = true;
 }
 
-bool GameAnalytics::isInitialized() { return gInitialized; }
+bool ProgressionAnalytics::isInitialized() { return gInitialized; }
 
-void GameAnalytics::addProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2,
+void ProgressionAnalytics::addProgressionEvent(ProgressionStatus status, std::string_view p1, std::string_view p2,
                                         std::string_view p3) {
     if (!gInitialized) {
         Log::debug("Game analytics is not initialised; progression event dropped");
@@ -35,7 +35,7 @@ void GameAnalytics::addProgressionEvent(ProgressionStatus status, std::string_vi
     AnalyticsHub::record(kService, kProgressionEvent, std::move(params));
 }
 
-void GameAnalytics::reset() { gInitialized = false; }
+void ProgressionAnalytics::reset() { gInitialized = false; }
 
 const char* progressionStatusName(ProgressionStatus status) {
     switch (status) {
