@@ -29,8 +29,8 @@ public:
     // The platform's generic list of itemType (System.Collections.Generic.List`1): members
     // _items (an array of `capacity` slots, the items followed by nulls), _size and
     // _version. capacity < 0 picks what growing the list one item at a time would give
-    // (0, then 4, 8, 16...). Empty lists of one item type share one empty array, as the
-    // platform's lists do.
+    // (0, then 4, 8, 16...); a capacity below the item count is raised to it. Empty lists
+    // of one item type share one empty array, as the platform's lists do.
     NrbfRef addList(const NrbfType& itemType, std::vector<NrbfValue> items, int32_t capacity = -1);
     // The items of a generic list (the first _size slots of _items). A null value reads as
     // an empty list; nullopt when the value is not a well-formed list.
