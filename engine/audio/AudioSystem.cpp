@@ -22,14 +22,7 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 const bool registered = [] {
     EngineSystem::registerFactory(70, "audio", [](const LoopOptions& o) -> std::unique_ptr<EngineSystem> {
-        std::unique_ptr<AudioBackend> backend;
-        if (!o.headless) {
-            std::string error;
-            backend = OpenAlBackend::open(error);
-            if (!backend) Log::warning("Audio: " + error + "; playing silently");
-        }
-        if (!backend) backend = std::make_unique<SilentAudioBackend>();
-        return std::make_unique<AudioSystem>(std::move(backend));
+        return std::make_unique<AudioSystem>(AudioSystem::openBackend(o.headless));
     });
     return true;
 }();
@@ -48,6 +41,15 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem* AudioSystem::instance() { return gInstance; }
+
+std::unique_ptr<AudioBackend> AudioSystem::openBackend(bool headless) {
+    if (!headless) {
+        std::string error;
+        if (auto device = OpenAlBackend::open(error)) return device;
+        Log::warning("Audio: " + error + "; playing silently");
+    }
+    return std::make_unique<SilentAudioBackend>();
+}
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     for (auto& v : voices_) {
@@ -155,6 +157,7 @@ AudioVoice& AudioSystem::addVoice(AudioSource& s, std::shared_ptr<AudioClip> cli
     refresh(v);
     Log::debug("Audio: play \"" + v.clipName + "\" on " + v.sourcePath + (oneShot ? " (one shot)" : ""));
     history_.push_back(v);
+    history_.back().clip.reset();  // the history names clips; it does not keep them loaded
     if (history_.size() > kHistoryCapacity) history_.pop_front();
     voices_.push_back(std::move(v));
     return voices_.back();

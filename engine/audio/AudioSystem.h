@@ -30,6 +30,10 @@ public:
     // The running engine's audio system; nullptr when no loop is running.
     static AudioSystem* instance();
 
+    // The sound device in windowed runs; the silent backend when headless or when no
+    // device opens (one log line says so).
+    static std::unique_ptr<AudioBackend> openBackend(bool headless);
+
     AudioBackend& backend() const { return *backend_; }
     const char* backendName() const { return backend_->name(); }
     // Moves every voice to another backend (tests of the device backend).
@@ -38,7 +42,8 @@ public:
     // What is playing now (paused voices included), oldest first.
     const std::vector<AudioVoice>& activeVoices() const { return voices_; }
     // Every voice started since this system was created or the history was cleared, as
-    // it was when it started; the oldest are dropped beyond kHistoryCapacity.
+    // it was when it started (by clip name: `clip` is empty there); the oldest are
+    // dropped beyond kHistoryCapacity.
     const std::deque<AudioVoice>& history() const { return history_; }
     void clearHistory() { history_.clear(); }
 

@@ -147,6 +147,11 @@ void OpenAlBackend::setListener(const ListenerPose& pose) {
     check("moving the listener");
 }
 
+ALuint OpenAlBackend::sourceOf(uint64_t voiceId) const {
+    auto it = voices_.find(voiceId);
+    return it == voices_.end() ? 0 : it->second.source;
+}
+
 void OpenAlBackend::setPaused(bool paused) { paused_ = paused; }  // applied by the next updates
 
 void OpenAlBackend::endFrame() {

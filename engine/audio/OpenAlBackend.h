@@ -35,6 +35,7 @@ public:
     size_t sourceCount() const { return voices_.size(); }
     size_t bufferCount() const { return buffers_.size(); }
     int errorCount() const { return errors_; }  // AL errors seen so far
+    ALuint sourceOf(uint64_t voiceId) const;       // 0 when the voice has no device source
 
 private:
     OpenAlBackend(ALCdevice* device, ALCcontext* context);

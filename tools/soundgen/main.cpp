@@ -1,4 +1,4 @@
-// Writes the game's sounds as 16-bit mono WAV files: skyway_soundgen OUTPUT_FOLDER.
+// Writes the game's sounds as 16-bit mono WAV files: skyway-soundgen OUTPUT_FOLDER.
 // The same build always writes the same bytes; the committed files in assets/sounds/
 // are checked against a fresh run.
 #include <cstdio>
