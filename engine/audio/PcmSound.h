@@ -1,5 +1,6 @@
 #pragma once
 // Decoded sound: 16-bit samples, channels interleaved (left, right, left, ...).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -16,5 +16,22 @@ struct SoundRecipe {
 const std::vector<SoundRecipe>& allSounds();
 
 constexpr int kRate = 22050;
+inline double timeOf(size_t sample) { return (double)sample / kRate; }
+
+// Interface and pickups (UiSounds.cpp).
+Buffer click();
+Buffer ringChime();
+Buffer coin();
+Buffer crowdApplause();
+// The car (CarSounds.cpp).
+Buffer engineLoop();
+Buffer engineStart();
+Buffer crash();
+Buffer tyreScreech();
+Buffer boost();
+Buffer glassBreak();
+Buffer wheelRoll();
+// The menu (MenuMusic.cpp).
+Buffer menuMusic();
 
 }  // namespace soundgen

@@ -71,6 +71,25 @@ struct Buffer {
     void fade(double inSeconds, double outSeconds);
 };
 
+// Sum of harmonics k = 1..n of a phase (in cycles), amplitudes amp(k), below 10 kHz.
+template <class Amp>
+double harmonics(double phaseCycles, double hz, int n, Amp amp) {
+    double s = 0;
+    for (int k = 1; k <= n && k * hz < 10000.0; ++k) s += amp(k) * dsin(kTwoPi * k * phaseCycles);
+    return s;
+}
+
+// Noise that repeats every `length` samples, filtered in a circle so the seam is smooth.
+template <class Filter>
+std::vector<double> loopedNoise(size_t length, uint64_t seed, Filter filter) {
+    Noise noise(seed);
+    std::vector<double> raw(length), out(length);
+    for (auto& v : raw) v = noise.next();
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < length; ++i) out[i] = filter(raw[i]);
+    return out;
+}
+
 // 16-bit samples, rounded the same way everywhere.
 std::vector<int16_t> toPcm16(const Buffer& b);
 
