@@ -10,6 +10,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 
@@ -89,6 +90,8 @@ struct FailureCase {
     bool exact;
     size_t requests;  // the chain stops: nothing is asked after the failing file
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class DownloadFailure : public promotest::PromoFixture, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -199,6 +202,21 @@ TEST_F(DownloadChain, DestroyedMidDownloadCancelsIt) {
     sky::destroyImmediate(s->gameObject());
     engine->frames(1);
     EXPECT_EQ(sky::HttpClient::current()->pendingCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloadChain, TheModuleOutlivesTheBootScene) {
+    promotest::serveCatalogue(server, "Skyway Stunts");
+    engine->writeScene(1, "Menu", nlohmann::json{{"objects", nlohmann::json::array()}});
+    JOV_Settings* s = launch();
+    sky::Ref<JOV_Settings> alive(s);
+    ASSERT_TRUE(sky::SceneManager::loadSceneNow(1));
+    ASSERT_TRUE(alive);
+    ASSERT_TRUE(runUntil([&] { return chainEnded(*s); }));
+    EXPECT_TRUE(s->isInitialized);
 }
 
 }  // namespace
