@@ -151,16 +151,9 @@ void process(const std::vector<PointerSample>& samples) {
 }  // namespace
 
 GameObject* Ui::raycast(const glm::vec2& pixel) {
-    static thread_local std::vector<UiNode> nodes;
     auto canvases = Canvas::rootCanvases();
-    for (size_t i = canvases.size(); i-- > 0;) {
-        nodes.clear();
-        UiTree::collect(*canvases[i], router().screen, nodes);
-        for (size_t k = nodes.size(); k-- > 0;) {
-            const UiNode& n = nodes[k];
-            if (n.graphic->raycastTarget && n.group.blocksRaycasts && n.frame.contains(pixel)) return n.object;
-        }
-    }
+    for (size_t i = canvases.size(); i-- > 0;)
+        if (GameObject* hit = UiTree::raycast(*canvases[i], router().screen, pixel)) return hit;
     return nullptr;
 }
 

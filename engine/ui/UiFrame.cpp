@@ -8,9 +8,12 @@
 namespace sky {
 
 bool UiFrame::localPoint(const glm::vec2& screen, glm::vec2& local) const {
-    float det = glm::determinant(toScreen);
+    // toScreen is affine: p = A * local + t, so local = A^-1 (p - t).
+    const float a = toScreen[0][0], b = toScreen[1][0], c = toScreen[0][1], d = toScreen[1][1];
+    const float det = a * d - b * c;
     if (std::fabs(det) < 1e-12f) return false;
-    local = glm::vec2(glm::inverse(toScreen) * glm::vec3(screen, 1.0f));
+    const glm::vec2 q = screen - glm::vec2(toScreen[2]);
+    local = {(d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det};
     return true;
 }
 

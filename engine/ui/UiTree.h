@@ -24,6 +24,9 @@ class UiTree {
 public:
     // Appends the enabled graphics under `canvas`, bottom first.
     static void collect(Canvas& canvas, const glm::vec2& screen, std::vector<UiNode>& out);
+    // The object of the topmost raycast target under `pixel`, or nullptr: walks the tree
+    // in reverse draw order and stops at the first hit.
+    static GameObject* raycast(Canvas& canvas, const glm::vec2& screen, const glm::vec2& pixel);
 };
 
 }  // namespace sky

@@ -73,7 +73,7 @@ TEST_F(Routing, NonInteractableElementsSwallowPressesWithoutActing) {
     GameObject* panel = u.rect(c, "panel", 400, 100, 300, 300);
     auto* group = panel->addComponent<CanvasGroup>();
     group->interactable = false;
-    Button* inPanel = button(u, panel, "inPanel", 450, 150, 100, 100, log);
+    Button* inPanel = button(u, panel, "inPanel", 50, 50, 100, 100, log);  // at 450,150 on screen
     u.tap(500, 200);
     EXPECT_TRUE(calls().empty());
     EXPECT_FALSE(inPanel->isInteractable());

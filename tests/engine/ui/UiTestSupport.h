@@ -29,7 +29,7 @@ public:
         return g;
     }
 
-    // A child whose rectangle covers x, y, w, h in screen pixels (1280x720, top left).
+    // A child covering x, y, w, h pixels from its parent's top-left corner (the canvas: 1280x720).
     sky::GameObject* rect(sky::GameObject* parent, const std::string& name, float x, float y, float w, float h) {
         sky::GameObject* g = sky::createGameObject(name);
         g->transform().setParent(&parent->transform(), false);
