@@ -13,12 +13,13 @@ GameLoop::GameLoop(const LoopOptions& options) {
     SceneManager::setDeterministic(options.headless);
     for (const auto& r : EngineSystem::registrations())
         if (auto s = r.factory(options)) systems_.push_back(std::move(s));
-    SceneManager::addSceneLoadedListener([this](Scene& s) {
+    sceneListener_ = SceneManager::addSceneLoadedListener([this](Scene& s) {
         for (auto& sys : systems_) sys->sceneLoaded(s);
     });
 }
 
 GameLoop::~GameLoop() {
+    SceneManager::removeSceneLoadedListener(sceneListener_);
     SceneManager::reset();
     World::releaseGraveyard();
     Scheduler::reset();

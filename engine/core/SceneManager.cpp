@@ -36,7 +36,8 @@ std::vector<BuildEntry> gBuild;
 std::unique_ptr<Scene> gActive;
 std::unique_ptr<Scene> gPersistent;
 std::vector<PendingLoad> gLoads;  // at most one switches per frame: the first ready one
-std::vector<std::function<void(Scene&)>> gListeners;
+std::vector<std::pair<int, std::function<void(Scene&)>>> gListeners;
+int gNextListener = 1;
 bool gDeterministic = true;
 
 std::filesystem::path scenesDir() { return Resources::assetsDir() / "scenes"; }
@@ -76,7 +77,8 @@ void buildScene(const json& doc, const std::string& file, std::string name, int 
     for (GameObject* r : roots)
         if (!r->destroyed()) World::activateTree(*r);
     Log::debug("scene loaded: " + gActive->name() + " (" + std::to_string(index) + ")");
-    for (auto& l : gListeners) l(*gActive);
+    auto listeners = gListeners;
+    for (auto& [id, l] : listeners) l(*gActive);
 }
 
 bool startLoad(const BuildEntry* e, std::shared_ptr<AsyncOperation> op, bool background, const std::string& what) {
@@ -240,8 +242,13 @@ void SceneManager::processPendingSwitch() {
     }
 }
 
-void SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
-    gListeners.push_back(std::move(listener));
+int SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    gListeners.emplace_back(gNextListener, std::move(listener));
+    return gNextListener++;
+}
+
+void SceneManager::removeSceneLoadedListener(int id) {
+    std::erase_if(gListeners, [&](const auto& l) { return l.first == id; });
 }
 
 void SceneManager::setDeterministic(bool on) { gDeterministic = on; }
