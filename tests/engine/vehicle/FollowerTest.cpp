@@ -189,3 +189,32 @@ TEST_F(Follower, BoostParticlesTakeTheScenesColours) {
     f.seconds(0.2f);
     EXPECT_EQ(particles->startColor, (Color{0, 0, 1, 1}));
 }
+
+#include "engine/input/Input.h"
+#include "engine/vehicle/VehicleKeyboardInput.h"
+
+TEST_F(Follower, KeyboardDrivesTheCarAndLetsGoOfIt) {
+    f.spawnCar();
+    f.seconds(1.0f);
+    ASSERT_NE(f.carObject().getComponent<VehicleKeyboardInput>(), nullptr) << "the car template reads the keyboard";
+    f.car().setSteer(0.25f);  // what another reader wrote stays while no key is held
+    f.seconds(0.2f);
+    EXPECT_EQ(f.car().steerInput, 0.25f);
+    Input::setKey("up", true);
+    Input::setKey("right", true);
+    f.seconds(2.0f);
+    EXPECT_GT(f.car().accelInput, 0.9f);
+    EXPECT_GT(f.car().steerInput, 0.9f);
+    EXPECT_GT(f.car().speed(), 8.0f);
+    Input::setKey("up", false);
+    Input::setKey("right", false);
+    f.seconds(1.0f);
+    EXPECT_EQ(f.car().accelInput, 0.0f);
+    EXPECT_EQ(f.car().steerInput, 0.0f);
+    Input::setKey("down", true);
+    f.seconds(0.5f);
+    EXPECT_GT(f.car().brakeInput, 0.9f) << "down is the brake";
+    f.carObject().getComponent<VehicleKeyboardInput>()->setEnabled(false);
+    EXPECT_EQ(f.car().brakeInput, 0.0f) << "switched off, it lets go";
+    Input::setKey("down", false);
+}
