@@ -1,12 +1,121 @@
 #include "engine/app/Application.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/GameLoop.h"
+#include "engine/app/ScenarioRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Serialization.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace sky {
+namespace {
+volatile std::sig_atomic_t gQuit = 0;
+void onSignal(int) { gQuit = 1; }
 
-int Application::main(int, char**) {
-    std::fprintf(stderr, "skyway: not built yet\n");
-    return 1;
+std::vector<Application::StartupHook>& hooks() {
+    static std::vector<Application::StartupHook> h;
+    return h;
+}
+
+// A scenario without --data-dir gets a fresh folder of its own, removed afterwards.
+struct ScratchDir {
+    std::filesystem::path path;
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool isIndex(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+int runHeadless(const CommandLine& cl, GameLoop& loop) {
+    std::string scene = cl.scene.empty() ? "0" : cl.scene;
+    bool ok = isIndex(scene) ? SceneManager::loadSceneNow(std::stoi(scene)) : SceneManager::loadSceneNow(scene);
+    if (!ok) {
+        std::fprintf(stderr, "skyway: the scene %s could not be loaded\n", scene.c_str());
+        return 1;
+    }
+    for (long long f = 0; (cl.frames == 0 || f < cl.frames) && !Application::quitRequested(); ++f) loop.frame(cl.frameDt);
+    return 0;
+}
+}  // namespace
+
+void Application::quit() { gQuit = 1; }
+bool Application::quitRequested() { return gQuit != 0; }
+void Application::addStartupHook(StartupHook hook) { hooks().push_back(std::move(hook)); }
+
+int Application::main(int argc, char** argv) {
+    CommandLine cl;
+    std::string err = cl.parse(argc, argv);
+    if (cl.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (!err.empty()) {
+        std::fprintf(stderr, "skyway: %s\n%s", err.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (!cl.scenario.empty()) cl.headless = true;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    try {
+        ScratchDir scratch;
+        std::filesystem::path data = cl.dataDir;
+        if (data.empty() && !cl.scenario.empty()) {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-scenario-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary data folder");
+            data = scratch.path = tmpl;
+        }
+        if (data.empty()) data = Paths::defaultDataDir();
+        std::filesystem::create_directories(data);
+        Paths::setDataDir(data);
+        Log::debug("data folder: " + data.string());
+
+        KeyValueStore store(data / "prefs.db");
+        KeyValueStore::setCurrent(&store);
+        if (cl.seed) Random::seed(*cl.seed);
+        SceneManager::loadBuildList(Resources::assetsDir() / "scenes" / "build.json");
+
+        LoopOptions opts;
+        opts.headless = cl.headless;
+        int code = 0;
+        {
+            GameLoop loop(opts);
+            for (auto& h : hooks()) h(cl, loop);
+            if (!cl.scenario.empty()) {
+                ScenarioRunner runner(loop, cl.frameDt, std::cout);
+                code = runner.run(cl.scenario);
+            } else if (cl.headless) {
+                code = runHeadless(cl, loop);
+            } else {
+                std::fprintf(stderr,
+                             "skyway: this build has no window yet. Run with --headless, or start a virtual display "
+                             "once the window is available.\n");
+                code = 2;
+            }
+        }
+        KeyValueStore::setCurrent(nullptr);
+        return code;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "skyway: broken content: %s\n", e.what());
+        return 3;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyway: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace sky

@@ -1,11 +1,24 @@
 #pragma once
+#include <functional>
 
 namespace sky {
 
-// The program: parses the command line and runs the windowed or headless loop.
+struct CommandLine;
+class GameLoop;
+
+// The program: parses the command line, opens the data folder and the store, and runs
+// the windowed loop, the headless loop or a scenario.
 class Application {
 public:
     static int main(int argc, char** argv);
+    // Asks the running loop to end after this frame (quit buttons, tests).
+    static void quit();
+    static bool quitRequested();
+
+    // Start-up steps other layers add (the cross-promotion address override, the
+    // autopilot...): run after the store is open and before the first scene loads.
+    using StartupHook = std::function<void(const CommandLine&, GameLoop&)>;
+    static void addStartupHook(StartupHook hook);
 };
 
 }  // namespace sky

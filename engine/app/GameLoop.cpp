@@ -10,14 +10,16 @@
 namespace sky {
 
 GameLoop::GameLoop(const LoopOptions& options) {
+    SceneManager::setDeterministic(options.headless);
     for (const auto& r : EngineSystem::registrations())
         if (auto s = r.factory(options)) systems_.push_back(std::move(s));
-    SceneManager::addSceneLoadedListener([this](Scene& s) {
+    sceneListener_ = SceneManager::addSceneLoadedListener([this](Scene& s) {
         for (auto& sys : systems_) sys->sceneLoaded(s);
     });
 }
 
 GameLoop::~GameLoop() {
+    SceneManager::removeSceneLoadedListener(sceneListener_);
     SceneManager::reset();
     World::releaseGraveyard();
     Scheduler::reset();
@@ -38,8 +40,8 @@ void GameLoop::frame(float unscaledDt) {
         Time::beginFixedStep();
         World::runFixedUpdates();
         for (auto& s : systems_) s->physicsStep(step);
-        Scheduler::resumeFixedStep();
         Time::endFixedStep();
+        Scheduler::resumeFixedStep();
         accumulator_ -= step;
         ++steps;
     }

@@ -32,6 +32,7 @@ public:
 private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     double accumulator_ = 0;
+    int sceneListener_ = 0;
 };
 
 }  // namespace sky

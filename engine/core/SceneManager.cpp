@@ -36,7 +36,9 @@ std::vector<BuildEntry> gBuild;
 std::unique_ptr<Scene> gActive;
 std::unique_ptr<Scene> gPersistent;
 std::vector<PendingLoad> gLoads;  // at most one switches per frame: the first ready one
-std::vector<std::function<void(Scene&)>> gListeners;
+std::vector<std::pair<int, std::function<void(Scene&)>>> gListeners;
+int gNextListener = 1;
+bool gDeterministic = true;
 
 std::filesystem::path scenesDir() { return Resources::assetsDir() / "scenes"; }
 
@@ -75,7 +77,8 @@ void buildScene(const json& doc, const std::string& file, std::string name, int 
     for (GameObject* r : roots)
         if (!r->destroyed()) World::activateTree(*r);
     Log::debug("scene loaded: " + gActive->name() + " (" + std::to_string(index) + ")");
-    for (auto& l : gListeners) l(*gActive);
+    auto listeners = gListeners;
+    for (auto& [id, l] : listeners) l(*gActive);
 }
 
 bool startLoad(const BuildEntry* e, std::shared_ptr<AsyncOperation> op, bool background, const std::string& what) {
@@ -194,7 +197,7 @@ void SceneManager::loadSceneFile(const std::filesystem::path& file, std::string 
 void SceneManager::pollAsync() {
     for (auto& l : gLoads) {
         if (l.parsed || !l.parsing.valid()) continue;
-        if (l.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        if (!gDeterministic && l.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
         l.parsed = l.parsing.get();
         if (l.op) {
             if (l.parsed->error.empty()) {
@@ -239,9 +242,16 @@ void SceneManager::processPendingSwitch() {
     }
 }
 
-void SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
-    gListeners.push_back(std::move(listener));
+int SceneManager::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    gListeners.emplace_back(gNextListener, std::move(listener));
+    return gNextListener++;
 }
+
+void SceneManager::removeSceneLoadedListener(int id) {
+    std::erase_if(gListeners, [&](const auto& l) { return l.first == id; });
+}
+
+void SceneManager::setDeterministic(bool on) { gDeterministic = on; }
 
 void SceneManager::reset() {
     for (auto& l : gLoads)

@@ -72,7 +72,12 @@ public:
     static bool switchPending();
 
     // Runs after every scene switch (systems reset their per-scene state).
-    static void addSceneLoadedListener(std::function<void(Scene&)> listener);
+    static int addSceneLoadedListener(std::function<void(Scene&)> listener);
+    static void removeSceneLoadedListener(int id);
+
+    // Headless runs wait for a background read at the next poll, so a load takes the same
+    // number of frames on every run; windowed runs never block a frame.
+    static void setDeterministic(bool on);
 
     static void reset();  // drops every scene (shutdown, tests)
 };

@@ -97,4 +97,6 @@ private:
 namespace sky {
 template <class T>
 class TypeBuilder;
-}
+template <class R>
+class RecordBuilder;
+}  // namespace sky

@@ -1,0 +1,20 @@
+#pragma once
+// Turns downloaded bytes (PNG, JPEG, ...) into RGBA pixels.
+#include <optional>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace sky {
+
+class ImageDecoder {
+public:
+    // Larger pictures are refused before decoding: a small compressed file must not
+    // be able to claim gigabytes of memory.
+    static constexpr int kMaxSide = 4096;
+
+    // Nothing when the bytes are not a picture stb_image can read.
+    static std::optional<Image> decode(std::string_view bytes);
+};
+
+}  // namespace sky

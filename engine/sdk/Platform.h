@@ -1,0 +1,30 @@
+#pragma once
+// The running platform as the game sees it: which device family it is on, the frame rate
+// it asked for, and the app's version. The desktop build reports Desktop; tests set the
+// platform to walk the game's device branches.
+#include <string>
+
+namespace sky {
+
+enum class RuntimePlatform { Android, IPhone, Desktop };
+
+class Platform {
+public:
+    static RuntimePlatform current() { return current_; }
+    static void setCurrent(RuntimePlatform p) { current_ = p; }
+
+    // -1 means the platform's default pacing. Stored for the windowed loop to honour.
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // The version of this build (the project version the build was configured with).
+    static std::string appVersion();
+
+    static void reset();  // Desktop, default frame rate (tests)
+
+private:
+    static inline RuntimePlatform current_ = RuntimePlatform::Desktop;
+    static inline int targetFrameRate_ = -1;
+};
+
+}  // namespace sky
