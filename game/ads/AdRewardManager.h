@@ -1,0 +1,25 @@
+#pragma once
+// Remembers which reward the player asked for before a rewarded video is shown and,
+// when the mediation controller reports that the video paid out, grants it through the
+// screen that owns it (the level HUD or the main menu). The slot keeps its value after
+// a grant; only the refusal path clears it.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ads/RewardType.h"
+
+class AdRewardManager : public sky::Component {
+    SKY_TYPE(AdRewardManager, sky::Component)
+
+public:
+    using RewardType = ::RewardType;
+
+    static inline sky::Ref<AdRewardManager> RM;  // the first dispatcher to wake
+
+    RewardType rewardType = RewardType::None;
+
+    void awake() override;
+
+    void RewardMananger(bool Rewardstate);
+    void Rewared();
+    void FaildReward();
+};

@@ -1,0 +1,19 @@
+#include "game/ads/RewardType.h"
+
+#include "engine/core/Reflect.h"
+
+std::vector<std::string> sky::EnumNames<RewardType>::names() {
+    return {"None", "Revive", "SkipCheckpoint", "Reward2x", "CoinReward", "GemReward"};
+}
+
+const char* rewardTypeName(RewardType type) {
+    switch (type) {
+        case RewardType::None: return "None";
+        case RewardType::Revive: return "Revive";
+        case RewardType::SkipCheckpoint: return "SkipCheckpoint";
+        case RewardType::Reward2x: return "Reward2x";
+        case RewardType::CoinReward: return "CoinReward";
+        case RewardType::GemReward: return "GemReward";
+    }
+    return "?";
+}
