@@ -1,0 +1,350 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace sky {
+
+ColliderProxy::ColliderProxy() = default;
+ColliderProxy::~ColliderProxy() = default;
+BodyProxy::BodyProxy() = default;
+BodyProxy::~BodyProxy() = default;
+
+uint64_t chainVersion(const Transform& t) {
+    uint64_t v = 0;
+    for (const Transform* x = &t; x; x = x->parent()) v = std::max(v, x->version());
+    return v;
+}
+
+namespace {
+ProxyKind kindOf(const btCollisionObject* o) { return (ProxyKind)o->getUserIndex(); }
+bool isTriggerKind(ProxyKind k) { return k == ProxyKind::StaticTrigger || k == ProxyKind::BodyTrigger; }
+bool hasBodyKind(ProxyKind k) { return k == ProxyKind::DynamicBody || k == ProxyKind::KinematicBody || k == ProxyKind::BodyTrigger; }
+
+// The body a collision object moves with: the body itself, or the body of a trigger on it.
+const void* ownerBody(const btCollisionObject* o) {
+    switch (kindOf(o)) {
+        case ProxyKind::DynamicBody:
+        case ProxyKind::KinematicBody: return o->getUserPointer();
+        case ProxyKind::BodyTrigger: return static_cast<const ColliderProxy*>(o->getUserPointer())->body;
+        default: return nullptr;
+    }
+}
+
+// Which pairs the broadphase reports: anything with a dynamic body; otherwise only a
+// trigger with a rigid body on at least one side (static-static never meet), and never
+// two parts of one body.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        ProxyKind k0 = kindOf(o0), k1 = kindOf(o1);
+        const void* b0 = ownerBody(o0);
+        if (b0 && b0 == ownerBody(o1)) return false;
+        if (k0 == ProxyKind::DynamicBody || k1 == ProxyKind::DynamicBody) return true;
+        return (isTriggerKind(k0) || isTriggerKind(k1)) && (hasBodyKind(k0) || hasBodyKind(k1));
+    }
+};
+
+// Materials combine by their average, as level designers expect of friction values.
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+Pose colliderWorldPose(const Collider& c) {
+    const Transform& t = c.transform();
+    glm::quat r = t.rotation();
+    return {t.position() + r * (t.lossyScale() * c.center()), r};
+}
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::get() {
+    // Lives for the whole process: components may leave the world during static teardown.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    gCalculateCombinedFrictionCallback = averageFriction;
+    gCalculateCombinedRestitutionCallback = averageRestitution;
+    contacts_ = std::make_unique<ContactTracker>();
+    createWorld();
+}
+
+PhysicsWorld::~PhysicsWorld() { destroyWorld(); }
+
+void PhysicsWorld::createWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static colliders only move when code moves them; their boxes are refreshed then.
+    world_->setForceUpdateAllAabbs(false);
+    world_->setGravity(toBt(gravity_));
+}
+
+void PhysicsWorld::destroyWorld() {
+    world_.reset();
+    filter_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+void PhysicsWorld::reset() {
+    gravity_ = {0.0f, -9.81f, 0.0f};
+    if (!colliders_.empty() || !bodies_.empty()) {
+        Log::warning("physics: a new loop starts while " + std::to_string(colliders_.size()) + " colliders and " +
+                     std::to_string(bodies_.size()) + " bodies are still in the world; keeping them");
+        setGravity(gravity_);
+        return;
+    }
+    contacts_->clear();
+    pending_.clear();
+    destroyWorld();
+    createWorld();
+    syncedGlobalVersion_ = 0;
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    world_->setGravity(toBt(g));
+    // Bullet only updates awake bodies; sleeping ones would keep the old pull.
+    for (auto& b : bodies_) {
+        if (!b->inWorld) continue;
+        applyBodySettings(*b);
+        if (b->rigidbody->useGravity() && !b->rigidbody->isKinematic()) b->body->activate(true);
+    }
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.proxy_) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->id = c.instanceId();
+    p->slot = colliders_.size();
+    c.proxy_ = p.get();
+    pending_.push_back(p.get());
+    colliders_.push_back(std::move(p));
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool notify) {
+    ColliderProxy* p = c.proxy_;
+    if (!p) return;
+    c.proxy_ = nullptr;
+    auto exits = contacts_->takePairsOf(*p);
+    if (p->body) detachFromBody(*p);
+    dropOwnObject(*p);
+    std::erase(pending_, p);
+    size_t slot = p->slot;
+    if (slot + 1 != colliders_.size()) {
+        colliders_[slot] = std::move(colliders_.back());
+        colliders_[slot]->slot = slot;
+    }
+    colliders_.pop_back();
+    if (notify) contacts_->deliverExits(exits);
+}
+
+void PhysicsWorld::colliderShapeChanged(Collider& c) {
+    ColliderProxy* p = c.proxy_;
+    if (!p || p->pending) return;
+    p->shapeStale = true;
+    if (p->body) {
+        p->body->shapeDirty = true;  // the compound still holds the old shape until then
+    } else {
+        dropOwnObject(*p);
+        p->pending = true;
+        pending_.push_back(p);
+    }
+    structureDirty_ = true;
+}
+
+BodyProxy* PhysicsWorld::bodyFor(const Collider& c) const {
+    for (GameObject* g = &c.gameObject(); g; g = g->parent())
+        if (auto* rb = g->getComponent<Rigidbody>()) return rb->destroyed() ? nullptr : rb->proxy_;
+    return nullptr;
+}
+
+void PhysicsWorld::placeCollider(ColliderProxy& p) {
+    p.pending = false;
+    BodyProxy* b = bodyFor(*p.collider);
+    if (!b) {
+        makeStatic(p);
+        return;
+    }
+    p.body = b;
+    auto& list = p.collider->isTrigger() ? b->triggers : b->solids;
+    list.insert(std::upper_bound(list.begin(), list.end(), &p, [](auto* x, auto* y) { return x->id < y->id; }), &p);
+    b->shapeDirty = true;
+}
+
+void PhysicsWorld::makeStatic(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    glm::vec3 scale = c.transform().lossyScale();
+    if (!p.shape || p.shapeStale || p.builtScale != scale) {
+        p.shape = c.buildShape(scale, false);
+        p.builtScale = scale;
+        p.shapeStale = false;
+    }
+    Pose pose = colliderWorldPose(c);
+    if (c.isTrigger()) {
+        p.object = std::make_unique<btCollisionObject>();
+        p.object->setCollisionShape(p.shape.get());
+        p.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        p.object->setUserIndex((int)ProxyKind::StaticTrigger);
+        p.object->setWorldTransform(toBt(pose.position, pose.rotation));
+        p.object->setUserPointer(&p);
+        world_->addCollisionObject(p.object.get(), btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, p.shape.get());
+        ci.m_friction = c.friction();
+        ci.m_restitution = c.bounciness();
+        ci.m_startWorldTransform = toBt(pose.position, pose.rotation);
+        auto body = std::make_unique<btRigidBody>(ci);
+        body->setUserIndex((int)ProxyKind::Static);
+        body->setUserPointer(&p);
+        world_->addRigidBody(body.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        p.object = std::move(body);
+    }
+    p.syncedVersion = chainVersion(c.transform());
+}
+
+void PhysicsWorld::dropOwnObject(ColliderProxy& p) {
+    if (!p.object) return;
+    world_->removeCollisionObject(p.object.get());
+    p.object.reset();
+}
+
+void PhysicsWorld::detachFromBody(ColliderProxy& p) {
+    BodyProxy* b = p.body;
+    p.body = nullptr;
+    p.childIndex = -1;
+    if (std::erase(b->triggers, &p)) {
+        dropOwnObject(p);
+        return;
+    }
+    std::erase(b->solids, &p);
+    // The compound refers to this shape: rebuild now, before the shape can go.
+    rebuildBody(*b);
+}
+
+ColliderProxy* PhysicsWorld::colliderOf(const btCollisionObject* o, int childIndex) const {
+    switch (kindOf(o)) {
+        case ProxyKind::DynamicBody:
+        case ProxyKind::KinematicBody: {
+            auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
+            if (b->solids.empty()) return nullptr;
+            if (b->solids.size() == 1 || childIndex < 0 || childIndex >= (int)b->solids.size()) return b->solids[0];
+            return b->solids[childIndex];
+        }
+        case ProxyKind::Static:
+        case ProxyKind::StaticTrigger:
+        case ProxyKind::BodyTrigger: return static_cast<ColliderProxy*>(o->getUserPointer());
+    }
+    return nullptr;
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto b = std::make_unique<BodyProxy>();
+    b->rigidbody = &rb;
+    b->id = rb.instanceId();
+    b->ownShape = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, b->ownShape.get());
+    b->body = std::make_unique<btRigidBody>(ci);
+    b->body->setUserPointer(b.get());
+    b->body->setUserIndex((int)ProxyKind::DynamicBody);
+    b->body->setLinearVelocity(toBt(rb.velocity_));
+    b->body->setAngularVelocity(toBt(rb.angularVelocity_));
+    b->slot = bodies_.size();
+    rb.proxy_ = b.get();
+    BodyProxy* raw = b.get();
+    bodies_.push_back(std::move(b));
+    // Colliders already in the world below it now move with it.
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(false)) {
+        ColliderProxy* p = c->proxy_;
+        if (!p || p->pending || p->body == raw || bodyFor(*c) != raw) continue;
+        if (p->body) detachFromBody(*p);
+        dropOwnObject(*p);
+        p->pending = true;
+        pending_.push_back(p);
+    }
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy_;
+    if (!b) return;
+    rb.velocity_ = toGlm(b->body->getLinearVelocity());
+    rb.angularVelocity_ = toGlm(b->body->getAngularVelocity());
+    rb.proxy_ = nullptr;
+    removeBodyFromWorld(*b);
+    // Its colliders stay in the world; they find their new place (static or a body above) at the next sync.
+    for (auto* list : {&b->solids, &b->triggers})
+        for (ColliderProxy* p : *list) {
+            dropOwnObject(*p);
+            p->body = nullptr;
+            p->childIndex = -1;
+            p->pending = true;
+            pending_.push_back(p);
+        }
+    size_t slot = b->slot;
+    if (slot + 1 != bodies_.size()) {
+        bodies_[slot] = std::move(bodies_.back());
+        bodies_[slot]->slot = slot;
+    }
+    bodies_.pop_back();
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
+    if (!rb.proxy_) return;
+    rb.proxy_->shapeDirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::addBodyToWorld(BodyProxy& b) {
+    if (b.inWorld) return;
+    bool kinematic = b.rigidbody->isKinematic();
+    world_->addRigidBody(b.body.get(), kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+                         btBroadphaseProxy::AllFilter);
+    // Bullet puts massless bodies to sleep on entry; kinematic ones must stay awake to move.
+    if (kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+}
+
+void PhysicsWorld::removeBodyFromWorld(BodyProxy& b) {
+    if (!b.inWorld) return;
+    world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+Pose PhysicsWorld::bodyPose(const BodyProxy& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    glm::quat r = toGlm(t.getRotation());
+    return {toGlm(t.getOrigin()) - r * b.centerOfMass, r};
+}
+
+}  // namespace sky
