@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -92,7 +95,18 @@ void GameManager::logLevelStart(int level) {
     FBAnalytics::LogLevelEvent(level, "LevelStart", modeName);
 }
 
+// A level scene may name its own skies in its settings ("skies": [material names]); they
+// replace the HUD's list, so one HUD serves levels of every look.
 void GameManager::pickSky() {
+    const auto& settings = sky::SceneManager::activeScene().settings();
+    if (auto it = settings.find("skies"); it != settings.end() && it->is_array()) {
+        std::vector<std::shared_ptr<sky::Material>> own;
+        for (const auto& name : *it) {
+            if (!name.is_string()) continue;
+            if (auto m = sky::Resources::load<sky::Material>(name.get<std::string>())) own.push_back(m);
+        }
+        if (!own.empty()) skyBoxs = std::move(own);
+    }
     if (skyBoxs.empty()) {
         sky::Log::warning("GameManager: the level lists no sky; the scene's own sky stays");
         return;
