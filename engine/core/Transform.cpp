@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -48,6 +49,14 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 
 uint64_t Transform::globalVersion() { return gGlobalVersion; }
 void Transform::touched() { version_ = ++gGlobalVersion; }
+
+// Versions come from one rising counter, so the largest along the chain changes whenever
+// this transform or any transform above it is touched.
+uint64_t Transform::version() const {
+    uint64_t v = version_;
+    for (Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->version_);
+    return v;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();

@@ -54,7 +54,7 @@ public:
 
     // Bumped whenever this transform or one above it is moved by code, so systems that
     // mirror it (physics bodies, the renderer) know to sync.
-    uint64_t version() const { return version_; }
+    uint64_t version() const;
     static uint64_t globalVersion();
 
 private:

@@ -34,7 +34,7 @@ protected:
     RewardDispatchTest() {
         engine.writeScene(0, "Boot",
                           {{"objects", json::array({adsObject(),
-                                                    {{"name", "HUD"}, {"components", json::array({{{"type", "CanvasManager_"}}})}},
+                                                    {{"name", "HUD"}, {"components", json::array({{{"type", "CanvasManagerProbe"}}})}},
                                                     {{"name", "Menu"}, {"components", json::array({{{"type", "MainMenu"}}})}}})}});
         setIds("rewarded-unit", "interstitial-unit");
     }

@@ -9,10 +9,7 @@ std::vector<std::string>& screenCalls() {
     return calls;
 }
 
-SKY_REGISTER(CanvasManager_) {
-    t.method("RewardPlayer", &CanvasManager_::RewardPlayer);
-    t.method("DoNotRewardPlayer", &CanvasManager_::DoNotRewardPlayer);
-}
+SKY_REGISTER(CanvasManagerProbe) {}
 
 SKY_REGISTER(MainMenu) {
     t.method("AdReward_Coins", &MainMenu::AdReward_Coins);

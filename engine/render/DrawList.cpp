@@ -1,0 +1,118 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace sky {
+namespace {
+constexpr float kLargeExtent = 30.0f;
+}
+
+Frustum Frustum::fromMatrix(const glm::mat4& m) {
+    Frustum f;
+    glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    f.planes[0] = r3 + r0;
+    f.planes[1] = r3 - r0;
+    f.planes[2] = r3 + r1;
+    f.planes[3] = r3 - r1;
+    f.planes[4] = r3 + r2;
+    f.planes[5] = r3 - r2;
+    for (auto& p : f.planes) p /= std::max(glm::length(glm::vec3(p)), 1e-12f);
+    return f;
+}
+
+bool Frustum::intersects(const Bounds& b) const {
+    glm::vec3 c = b.center(), e = b.extents();
+    for (const auto& p : planes) {
+        float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+}
+
+const Material& DrawList::defaultMaterial() {
+    static const auto m = [] {
+        auto mat = Material::create("Standard", "Default-Material");
+        mat->setColor({0.8f, 0.8f, 0.8f, 1});
+        return mat;
+    }();
+    return *m;
+}
+
+void DrawList::clear() {
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    visibleRenderers = 0;
+}
+
+void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters) {
+    clear();
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        const glm::mat4* world;
+        bool mirrored, receive;
+        float distance;
+    };
+    std::vector<Item> solid, blended;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (shadowCasters && !r->castShadows) continue;
+        const Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &defaultMaterial();
+        if (mat->isSkybox()) continue;
+        bool isTransparent = mat->transparent();
+        if (shadowCasters && isTransparent) continue;
+        auto mesh = r->currentMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4& world = r->worldMatrix();
+        Bounds b = mesh->bounds().transformed(world);
+        if (!frustum.intersects(b)) continue;
+        bool mirrored = glm::determinant(glm::mat3(world)) < 0;
+        Item it{mesh.get(), mat, &world, mirrored, r->receiveShadows, glm::length(b.center() - eye)};
+        (isTransparent ? blended : solid).push_back(it);
+    }
+    visibleRenderers = (int)(solid.size() + blended.size());
+    std::sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.receive < b.receive;
+    });
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;
+    });
+    instances.reserve(solid.size() + blended.size());
+    auto push = [&](const Item& it) {
+        InstanceData d;
+        d.model = *it.world;
+        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(*it.world)));
+        for (int i = 0; i < 3; ++i) d.normal[i] = glm::vec4(n[i], 0.0f);
+        instances.push_back(d);
+    };
+    for (const Item& it : solid) {
+        DrawBatch* last = opaque.empty() ? nullptr : &opaque.back();
+        if (!last || last->mesh != it.mesh || last->material != it.material || last->mirrored != it.mirrored ||
+            last->receiveShadows != it.receive)
+            opaque.push_back({it.mesh, it.material, it.mirrored, it.receive, (uint32_t)instances.size(), 0});
+        push(it);
+        opaque.back().count++;
+    }
+    // Large surfaces (ground, terrain) last: what stands on them then hides their pixels
+    // before they are shaded.
+    std::stable_partition(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
+        if (b.count != 1) return true;
+        return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
+    });
+    for (const Item& it : blended) {
+        transparent.push_back({it.mesh, it.material, it.mirrored, it.receive, (uint32_t)instances.size(), 1});
+        push(it);
+    }
+}
+
+}  // namespace sky

@@ -1,0 +1,51 @@
+#pragma once
+// What one pass draws: the visible renderers sorted into batches of one mesh and one
+// material, each batch a run of instance matrices (one instanced draw call). Opaque
+// batches are grouped by material then mesh; transparent things come one by one, far to
+// near. Pure CPU work, so it is tested headless.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace sky {
+
+class Material;
+
+struct Frustum {
+    glm::vec4 planes[6];  // inside: dot(plane.xyz, p) + plane.w >= 0
+    static Frustum fromMatrix(const glm::mat4& viewProjection);
+    bool intersects(const Bounds& box) const;
+};
+
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 normal[3];  // rows of the normal matrix (inverse transpose), padded
+};
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    bool mirrored = false;        // negative scale: fronts wind the other way
+    bool receiveShadows = true;
+    uint32_t first = 0;           // into DrawList::instances
+    uint32_t count = 0;
+};
+
+class DrawList {
+public:
+    // Collects enabled mesh renderers inside the frustum. For a shadow pass only casters
+    // count and transparent renderers are left out.
+    void build(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters);
+    void clear();
+
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> opaque;
+    std::vector<DrawBatch> transparent;
+    int visibleRenderers = 0;
+
+    // Drawn when a renderer has no material.
+    static const Material& defaultMaterial();
+};
+
+}  // namespace sky

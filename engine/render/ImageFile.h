@@ -1,0 +1,21 @@
+#pragma once
+// Pictures to and from files: PNG out (screenshots, render-target read-backs), PNG and
+// JPEG in (textures, downloaded icons).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace sky {
+
+// Writes the image as PNG; false with a reason in *error when it cannot.
+bool savePng(const Image& image, const std::filesystem::path& file, std::string* error = nullptr);
+std::vector<uint8_t> encodePng(const Image& image);
+
+// Decodes PNG/JPEG bytes or a file into RGBA; an empty image (and *error) on failure.
+Image decodeImage(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+Image loadImage(const std::filesystem::path& file, std::string* error = nullptr);
+
+}  // namespace sky

@@ -1,0 +1,65 @@
+#include "engine/render/gl/ImGuiLayer.h"
+
+#include <SDL2/SDL.h>
+#include <filesystem>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Fonts.h"
+
+namespace sky::gl {
+
+const char* ImGuiLayer::fontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini next to the game
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImFont* regular = nullptr;
+    ImFont* large = nullptr;
+    if (std::filesystem::exists(fontPath())) {
+        regular = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::regularSize());
+        large = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::largeSize());
+    }
+    if (!regular) {
+        Log::warning(std::string("UI font ") + fontPath() + " not found (package fonts-dejavu-core); using ImGui's own");
+        regular = io.Fonts->AddFontDefault();
+        large = regular;
+    }
+    Fonts::set(regular, large);
+    ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+ImGuiLayer::~ImGuiLayer() {
+    if (inFrame_) ImGui::EndFrame();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    Fonts::set(nullptr, nullptr);
+}
+
+void ImGuiLayer::processEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
+
+void ImGuiLayer::beginFrame() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    inFrame_ = true;
+}
+
+void ImGuiLayer::endFrame() {
+    if (!inFrame_) return;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    inFrame_ = false;
+}
+
+}  // namespace sky::gl

@@ -1,0 +1,373 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CubeMap.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RadialBlur.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkyModel.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlMeshes.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/PostEffects.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/render/gl/ShadowMap.h"
+
+namespace sky::gl {
+namespace {
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 rgb(const glm::vec4& c) { return {c.r, c.g, c.b}; }
+
+// Texture scale and offset as the shader wants them; pictures stored top row first get
+// their v turned over so uv (0, 0) is the bottom-left of the picture.
+glm::vec4 textureST(const Texture* tex, glm::vec2 scale, glm::vec2 offset) {
+    if (tex && tex->topRowFirst()) return {scale.x, -scale.y, offset.x, 1.0f - offset.y};
+    return {scale.x, scale.y, offset.x, offset.y};
+}
+
+void setSkyUniforms(Program& p, const Material* skyMat) {
+    SkyColors s = SkyModel::colorsOf(skyMat);
+    p.set("uSkyTop", s.top);
+    p.set("uSkyHorizon", s.horizon);
+    p.set("uSkyBottom", s.bottom);
+    p.set("uSkySun", s.sun);
+    p.set("uToSun", SkyModel::toSun());
+    p.set("uSkyExponent", s.exponent);
+    p.set("uSunSize", s.sunSize);
+}
+
+void setFogUniforms(Program& p) {
+    int mode = 0;
+    if (RenderSettings::fog()) mode = 1 + (int)RenderSettings::fogMode();
+    p.set("uFogMode", mode);
+    p.set("uFogColor", rgb(RenderSettings::fogColor()));
+    p.set("uFogParams", glm::vec3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                  RenderSettings::fogEndDistance()));
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer()
+    : lit_(std::make_unique<Program>("lit", shaders::kLitVertex, shaders::kLitFragment)),
+      sky_(std::make_unique<Program>("sky", shaders::kFullscreenVertex, shaders::kSkyFragment)),
+      particle_(std::make_unique<Program>("particles", shaders::kParticleVertex, shaders::kParticleFragment)),
+      shadow_(std::make_unique<ShadowMap>()),
+      post_(std::make_unique<PostEffects>()) {
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &shadowInstanceBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const GLsizei stride = sizeof(ParticleVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ParticleVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ParticleVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ParticleVertex, color));
+    glBindVertexArray(0);
+    // Samplers of different kinds must never share a unit: fix them once.
+    lit_->use();
+    lit_->set("uMainTex", 0);
+    lit_->set("uShadowMap", 1);
+    lit_->set("uReflectCube", 2);
+    sky_->use();
+    sky_->set("uSkyCube", 2);
+    particle_->use();
+    particle_->set("uMainTex", 0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &shadowInstanceBuffer_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+}
+
+void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
+    ++counters_.cameras;
+    int x = (int)std::lround(std::clamp(cam.rect.x, 0.0f, 1.0f) * target.width);
+    int y = (int)std::lround(std::clamp(cam.rect.y, 0.0f, 1.0f) * target.height);
+    int w = std::max(1, std::min(target.width - x, (int)std::lround(std::clamp(cam.rect.z, 0.0f, 1.0f) * target.width)));
+    int h = std::max(1, std::min(target.height - y, (int)std::lround(std::clamp(cam.rect.w, 0.0f, 1.0f) * target.height)));
+
+    Light* light = Light::main();
+    bool shadows = light && light->shadows != LightShadows::None && QualitySettings::shadowsEnabled() &&
+                   light->intensity > 0 && light->shadowStrength > 0;
+    if (shadows)
+        shadows = shadow_->render(cam, *light, QualitySettings::shadowMapSize(), QualitySettings::shadowDistance(),
+                                  shadowInstanceBuffer_);
+    if (shadows) {
+        counters_.drawCalls += shadow_->drawCalls();
+        counters_.shadowCasters += shadow_->casters();
+    }
+
+    RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();
+    unsigned scratch = blur && blur->active() ? post_->scratch(w, h) : 0;
+    if (scratch) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scratch);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        drawScene(cam, w, h, shadows);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(x, y, w, h);
+        post_->radialBlur(post_->scratchTexture(), blur->center, blur->intensity, blur->samples);
+        ++counters_.drawCalls;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        drawScene(cam, w, h, shadows);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Color clear = cam.effectiveClearColor();
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            glClearColor(clear.r, clear.g, clear.b, cam.clearFlags == CameraClearFlags::Skybox ? 1.0f : clear.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    list_.build(Frustum::fromMatrix(cam.viewProjectionMatrix()), cam.transform().position(), false);
+    counters_.instances += (int)list_.instances.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(list_.instances.size() * sizeof(InstanceData)), list_.instances.data(),
+                 GL_STREAM_DRAW);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    lit_->use();
+    setFrameUniforms(cam, shadows);
+    drawBatches(list_.opaque, shadows);
+
+    if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam);
+
+    if (!list_.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        lit_->use();
+        boundMaterial_ = nullptr;
+        drawBatches(list_.transparent, shadows);
+        glDepthMask(GL_TRUE);
+    }
+    drawParticles(cam);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::setFrameUniforms(Camera& cam, bool shadows) {
+    Program& p = *lit_;
+    boundMaterial_ = nullptr;
+    boundReceive_ = -1;
+    p.set("uViewProj", cam.viewProjectionMatrix());
+    p.set("uCameraPos", cam.transform().position());
+    Light* light = Light::main();
+    if (light) {
+        p.set("uLightDir", glm::normalize(light->transform().forward()));
+        p.set("uLightColor", rgb(light->color) * light->intensity);
+        p.set("uShadowStrength", std::clamp(light->shadowStrength, 0.0f, 1.0f));
+    } else {
+        p.set("uLightDir", glm::vec3(0, -1, 0));
+        p.set("uLightColor", glm::vec3(0.0f));
+        p.set("uShadowStrength", 0.0f);
+    }
+    if (shadows) {
+        const ShadowFit& fit = shadow_->fit();
+        p.set("uShadowMatrix", fit.sampleMatrix);
+        p.set("uNormalOffset", light->shadowNormalBias * fit.texelWorld);
+        p.set("uShadowBias", light->shadowBias / fit.depthRange);
+        p.set("uShadowTexel", glm::vec2(1.0f / (float)shadow_->size()));
+        shadow_->bindForSampling(1);
+    } else {
+        p.set("uShadowMatrix", glm::mat4(1.0f));
+        p.set("uNormalOffset", 0.0f);
+    }
+    AmbientColors amb = SkyModel::ambient();
+    p.set("uAmbientSky", amb.sky);
+    p.set("uAmbientEquator", amb.equator);
+    p.set("uAmbientGround", amb.ground);
+
+    auto skyMat = RenderSettings::skybox();
+    int reflect = 0;
+    if (QualitySettings::reflectionsEnabled()) {
+        if (RenderSettings::defaultReflectionMode() == ReflectionMode::Custom) {
+            auto cube = RenderSettings::customReflection();
+            if (unsigned id = cube ? cubeMapName(*cube) : 0) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+                glActiveTexture(GL_TEXTURE0);
+                reflect = 2;
+            }
+        } else if (skyMat && skyMat->shaderKind() == ShaderKind::SkyboxCubemap) {
+            auto cube = skyMat->getCubeMap("_Tex");
+            if (unsigned id = cube ? cubeMapName(*cube) : 0) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+                glActiveTexture(GL_TEXTURE0);
+                reflect = 2;
+            }
+        } else if (skyMat) {
+            reflect = 1;
+        }
+    }
+    reflectMode_ = reflect;
+    p.set("uReflectMode", reflect);
+    p.set("uReflectIntensity", RenderSettings::reflectionIntensity());
+    setSkyUniforms(p, skyMat.get());
+    setFogUniforms(p);
+}
+
+void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool shadows) {
+    Program& p = *lit_;
+    int receive = shadows && receiveShadows ? 1 : 0;
+    if (&m == boundMaterial_ && receive == boundReceive_) return;
+    if (receive != boundReceive_) {
+        Light* light = Light::main();
+        int mode = 0;
+        if (receive && light)
+            mode = light->shadows == LightShadows::Soft && QualitySettings::softShadowsAllowed() ? 2 : 1;
+        p.set("uShadowMode", mode);
+        boundReceive_ = receive;
+    }
+    if (&m == boundMaterial_) return;
+    boundMaterial_ = &m;
+    auto tex = m.mainTexture();
+    unsigned name = tex ? textureName(*tex) : 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
+    p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
+    Color c = m.color();
+    p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
+    ShaderKind k = m.shaderKind();
+    p.set("uUnlit", k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent ? 1 : 0);
+    float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
+    p.set("uGloss", gloss);
+    // Reflections too faint to see are not worth their cost per pixel.
+    p.set("uReflectMode", gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_);
+    p.set("uMetallic", std::clamp(m.getFloat("_Metallic"), 0.0f, 1.0f));
+    p.set("uEmission", rgb(m.getVector("_EmissionColor")));
+    p.set("uWater", k == ShaderKind::Water ? 1 : 0);
+    if (k == ShaderKind::Water) {
+        p.set("uWaveOffset", m.getVector("_WaveOffset"));
+        p.set("uWaveScale", m.hasProperty("_WaveScale") ? m.getFloat("_WaveScale") : 1.0f);
+        p.set("uWaveST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
+    }
+}
+
+void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shadows) {
+    bool mirrored = false;
+    glFrontFace(GL_CW);
+    for (const DrawBatch& b : batches) {
+        if (!bindMesh(*b.mesh)) continue;
+        setMaterial(*b.material, b.receiveShadows, shadows);
+        if (b.mirrored != mirrored) {
+            mirrored = b.mirrored;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        bindInstances(instanceBuffer_, (size_t)b.first * sizeof(InstanceData));
+        glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)b.mesh->indices.size(), GL_UNSIGNED_INT, nullptr, (GLsizei)b.count);
+        ++counters_.drawCalls;
+        ++counters_.batches;
+    }
+    glFrontFace(GL_CW);
+}
+
+void SceneRenderer::drawSky(Camera& cam) {
+    auto skyMat = RenderSettings::skybox();
+    if (!skyMat || !skyMat->isSkybox()) return;
+    Program& p = *sky_;
+    p.use();
+    p.set("uInvViewProj", glm::inverse(cam.viewProjectionMatrix()));
+    int cube = 0;
+    if (skyMat->shaderKind() == ShaderKind::SkyboxCubemap) {
+        auto c = skyMat->getCubeMap("_Tex");
+        if (unsigned id = c ? cubeMapName(*c) : 0) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+            glActiveTexture(GL_TEXTURE0);
+            cube = 1;
+        }
+        p.set("uSkyTint", skyMat->getVector("_Tint"));
+    }
+    p.set("uCubeSky", cube);
+    setSkyUniforms(p, skyMat.get());
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    post_->drawFullscreen();
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    ++counters_.drawCalls;
+}
+
+void SceneRenderer::drawParticles(Camera& cam) {
+    const auto& systems = ParticleSystem::all();
+    if (systems.empty()) return;
+    glm::vec3 eye = cam.transform().position();
+    glm::vec3 right = cam.transform().right(), up = cam.transform().up();
+    std::vector<ParticleSystem*> order;
+    for (ParticleSystem* ps : systems)
+        if (ps->particleCount() > 0) order.push_back(ps);
+    if (order.empty()) return;
+    std::sort(order.begin(), order.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+        return glm::length(a->transform().position() - eye) > glm::length(b->transform().position() - eye);
+    });
+    Program& p = *particle_;
+    p.use();
+    p.set("uViewProj", cam.viewProjectionMatrix());
+    p.set("uCameraPos", eye);
+    setFogUniforms(p);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (ParticleSystem* ps : order) {
+        particleVerts_.clear();
+        buildParticleQuads(*ps, eye, right, up, particleVerts_);
+        if (particleVerts_.empty()) continue;
+        counters_.particles += ps->particleCount();
+        const Material* m = ps->material.get();
+        bool additive = m && m->shaderKind() == ShaderKind::ParticlesAdditive;
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        auto tex = m ? m->mainTexture() : nullptr;
+        unsigned name = tex ? textureName(*tex) : 0;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name ? name : dotTexture());
+        Color tint = m ? m->color() : Color::white();
+        p.set("uColor", glm::vec4(tint.r, tint.g, tint.b, tint.a));
+        p.set("uAdditive", additive ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(particleVerts_.size() * sizeof(ParticleVertex)), particleVerts_.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)particleVerts_.size());
+        ++counters_.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace sky::gl

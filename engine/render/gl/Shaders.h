@@ -1,0 +1,18 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+#include <string>
+
+namespace sky::gl::shaders {
+
+extern const std::string kLitVertex;
+extern const std::string kLitFragment;
+extern const std::string kDepthVertex;
+extern const std::string kDepthFragment;
+extern const std::string kFullscreenVertex;
+extern const std::string kSkyFragment;
+extern const std::string kParticleVertex;
+extern const std::string kParticleFragment;
+extern const std::string kRadialBlurFragment;
+extern const std::string kCopyFragment;
+
+}  // namespace sky::gl::shaders

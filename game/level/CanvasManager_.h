@@ -1,0 +1,55 @@
+#pragma once
+// The in-level HUD controller, reached everywhere through its static `instance`. For a
+// career level it sets the HUD up on the first frame (a stripped HUD in the first-run
+// level), asks the ads facade for interstitials and rewarded videos, and routes a video's
+// result to the screen that asked for it (the revive, the double payout).
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/ads/RewardType.h"
+
+namespace sky {
+class Button;
+class GameObject;
+class Text;
+}  // namespace sky
+
+class GameManager;
+class LevelComplete;
+class MobileInput;
+
+class CanvasManager_ : public sky::Component {
+    SKY_TYPE(CanvasManager_, sky::Component)
+
+public:
+    static inline sky::Ref<CanvasManager_> instance;  // the first HUD to wake; each scene has one
+
+    sky::Ref<sky::Text> speedTrap_Current;
+    sky::Ref<sky::Text> speedTrap_Target;
+    sky::Ref<sky::Button> skipbtn;
+    sky::Ref<sky::Button> skipBtnPopUp;
+    sky::Ref<sky::Button> repairCarBtn;
+    sky::Ref<sky::Button> repairCarbtnNoAds;
+    sky::Ref<sky::Button> pauseBtn;
+    sky::Ref<sky::GameObject> losePopup;
+    sky::Ref<sky::GameObject> speedTrap_Canvas;
+    sky::Ref<sky::GameObject> destruction_Canvas;
+    sky::Ref<sky::GameObject> scorePopUp_Canvas;
+    sky::Ref<sky::GameObject> timer_Canvas;
+    sky::Ref<sky::GameObject> skipPopup;
+    sky::Ref<sky::GameObject> HUD_;
+    sky::Ref<sky::GameObject> restartBtn;
+    sky::Ref<sky::GameObject> respawnBtn;
+    sky::Ref<MobileInput> mobileInput_;
+    sky::Ref<sky::GameObject> car_;
+    sky::Ref<GameManager> gameManager;
+    sky::Ref<LevelComplete> levelComplete;
+
+    void awake() override;
+    void start() override;
+
+    void ShowInterstitial();
+    void ShowVideoAdsRewarded(RewardType reward);
+    // Virtual so a test can watch what the reward dispatch calls.
+    virtual void RewardPlayer();
+    virtual void DoNotRewardPlayer();
+};
