@@ -1,0 +1,101 @@
+// Career levels: loading each level scene headless (parse, build, awake; then the first
+// frame, which spawns the car and places the gates), and 60 simulated seconds of a level
+// driven by the autopilot, reported as a multiple of real time. Loading any level must
+// stay within 20 ms: load_ms is the median over the repetitions, first_frame_ms the
+// frame after it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/GameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/level/AutopilotSystem.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The shipped content over a fresh store, as a returning player would start a level.
+struct LevelWorld {
+    std::filesystem::path data;
+    std::unique_ptr<sky::KeyValueStore> store;
+    std::unique_ptr<sky::GameLoop> loop;
+
+    LevelWorld() {
+        sky::Log::setEcho(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
+        data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "skyway-bench";
+        std::filesystem::create_directories(data);
+        store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
+        sky::KeyValueStore::setCurrent(store.get());
+        store->setInt("IsFirstTime", 1);
+        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
+        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
+        sky::Time::reset();
+        loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
+    }
+    ~LevelWorld() {
+        loop.reset();
+        sky::KeyValueStore::setCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+// Argument: build index. Resources stay cached between repetitions, as between two plays.
+void BM_LoadCareerLevel(benchmark::State& state) {
+    LevelWorld world;
+    int index = (int)state.range(0);
+    std::vector<double> loads, firsts;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool ok = sky::SceneManager::loadSceneNow(index);
+        auto t1 = Clock::now();
+        world.loop->frame(1.0f / 60.0f);
+        auto t2 = Clock::now();
+        if (!ok) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+        loads.push_back(ms(t1 - t0));
+        firsts.push_back(ms(t2 - t1));
+    }
+    state.counters["load_ms"] = median(loads);
+    state.counters["first_frame_ms"] = median(firsts);
+}
+BENCHMARK(BM_LoadCareerLevel)->DenseRange(2, 57, 1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// Argument: build index. 60 s of the level with the autopilot at 60 frames a second.
+void BM_AutopilotSixtySeconds(benchmark::State& state) {
+    LevelWorld world;
+    int index = (int)state.range(0);
+    std::vector<double> factors;
+    for (auto _ : state) {
+        AutopilotSystem::setEnabled(true);
+        sky::SceneManager::loadSceneNow(index);
+        auto t0 = Clock::now();
+        for (int f = 0; f < 3600; ++f) world.loop->frame(1.0f / 60.0f);
+        double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        factors.push_back(60.0 / std::max(wall, 1e-9));
+    }
+    AutopilotSystem::setEnabled(false);
+    state.counters["x_real_time"] = median(factors);
+}
+BENCHMARK(BM_AutopilotSixtySeconds)->Arg(3)->Arg(27)->Arg(37)->Arg(47)->Arg(57)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include "game/level/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "engine/vehicle/VehicleRoot.h"
+#include "engine/vehicle/Wheel.h"
+#include "game/level/CheckpointManager.h"
+#include "game/level/EndPoint.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelStatus.h"
+#include "game/vehicle/MobileInput.h"
+#include "game/vehicle/MobileInputGet.h"
+
+SKY_REGISTER(Autopilot) {
+    t.field("timeLimit", &Autopilot::timeLimit);
+    t.field("braking", &Autopilot::braking);
+    t.field("stuckTime", &Autopilot::stuckTime);
+}
+
+namespace {
+constexpr float kRunPast = 30.0f;  // metres the gate line goes on past the finish
+
+bool finishFired(const EndPoint& end) {
+    auto* box = end.getComponent<sky::BoxCollider>();
+    return box && !box->enabled();
+}
+}  // namespace
+
+void Autopilot::start() {
+    findLevel();
+    buildLine();
+    sky::Log::debug("autopilot: " + std::string(line_.planned() ? "follows the driving line" : "drives through the gates") +
+                    " (" + std::to_string((int)line_.length()) + " m)");
+}
+
+bool Autopilot::findLevel() {
+    if (!game_) game_ = sky::GameObject::findObjectOfType<GameManager>();
+    if (!finish_) finish_ = sky::GameObject::findObjectOfType<EndPoint>();
+    if (!controls_) controls_ = sky::GameObject::findObjectOfType<MobileInput>();
+    return game_ && finish_;
+}
+
+void Autopilot::buildLine() {
+    try {
+        line_ = AutopilotLine::fromSettings(sky::SceneManager::activeScene().settings());
+    } catch (const std::invalid_argument& e) {
+        sky::Log::warning(std::string("autopilot: the scene's driving line is broken (") + e.what() + "); using the gates");
+        line_ = {};
+    }
+    if (!line_.empty()) return;
+    std::vector<glm::vec3> pts;
+    if (sky::GameObject* spawn = sky::GameObject::find("spawn point Main")) pts.push_back(spawn->transform().position());
+    if (auto* list = sky::GameObject::findObjectOfType<CheckpointManager>())
+        for (const auto& t : list->Checkpoints)
+            if (t) pts.push_back(t->position());
+    if (EndPoint* end = finish_.get()) {
+        pts.push_back(end->transform().position());
+        pts.push_back(end->transform().position() + end->transform().forward() * kRunPast);
+    }
+    line_ = AutopilotLine::throughGates(pts);
+    if (line_.empty()) sky::Log::warning("autopilot: this scene has no driving line, gates or finish to drive to");
+}
+
+int Autopilot::checkpointsPassed() const { return GameManager::checkPointCount; }
+
+int Autopilot::checkpointCount() const {
+    auto* list = sky::GameObject::findObjectOfType<CheckpointManager>();
+    return list ? (int)list->Checkpoints.size() : 0;
+}
+
+std::string Autopilot::resultLine() const {
+    const sky::Scene& scene = sky::SceneManager::activeScene();
+    std::string mode;
+    auto course = scene.settings().find("course");
+    if (course != scene.settings().end() && course->is_object()) mode = course->value("mode", "");
+    std::string head = "autopilot: " + scene.name() + (mode.empty() ? "" : " (" + mode + ")") + ": ";
+    char buf[256];
+    std::string gates = std::to_string(checkpointsPassed()) + " of " + std::to_string(checkpointCount()) + " checkpoints";
+    switch (state_) {
+        case State::Finished: std::snprintf(buf, sizeof buf, "finished in %.1f s, %s", driveTime_, gates.c_str()); break;
+        case State::Failed:
+            std::snprintf(buf, sizeof buf, "failed after %.1f s at %.0f of %.0f m: %s; %s", driveTime_, along_,
+                          line_.length(), failure_.c_str(), gates.c_str());
+            break;
+        case State::Driving: std::snprintf(buf, sizeof buf, "driving, %.1f s, %.0f of %.0f m", driveTime_, along_, line_.length()); break;
+        case State::Waiting: std::snprintf(buf, sizeof buf, "waiting for the car"); break;
+    }
+    return head + buf;
+}
+
+void Autopilot::update() {
+    // The first-run level waits behind its welcome panel (time stands still): start it
+    // with the panel's button, as a player would.
+    GameManager* gm = game_.get();
+    if (gm && gm->welcomeLevel && gm->welcomeLevel->activeInHierarchy()) {
+        for (sky::Button* b : gm->welcomeLevel->getComponentsInChildren<sky::Button>()) {
+            std::string why;
+            if (sky::Ui::click(b->gameObject(), &why)) {
+                sky::Log::debug("autopilot: pressed " + b->gameObject().path());
+                break;
+            }
+        }
+    }
+    if (!car_) {
+        car_ = sky::GameObject::findWithTag("Car");
+        if (sky::GameObject* c = car_.get()) {
+            root_ = c->getComponent<sky::VehicleRoot>();
+            // The autopilot steers with the arrows; in tilt mode the car would take its
+            // steering from the device instead.
+            if (auto* reader = c->getComponent<MobileInputGet>(); reader && reader->useAccelerometer) {
+                reader->useAccelerometer = false;
+                sky::Log::debug("autopilot: steers with the arrows instead of tilt");
+            }
+            if (sky::VehicleRoot* r = root_.get()) {
+                float front = -1e9f, rear = 1e9f;
+                for (sky::Wheel* w : r->wheels()) {
+                    float z = w->transform().localPosition().z;
+                    front = std::max(front, z);
+                    rear = std::min(rear, z);
+                }
+                if (front > rear) wheelbase_ = front - rear;
+            }
+        }
+    }
+}
+
+void Autopilot::fixedUpdate() {
+    sky::VehicleRoot* car = root_.get();
+    if (!car || state_ == State::Failed) return;
+    if (state_ == State::Waiting) state_ = State::Driving;
+    if (state_ == State::Driving) {
+        driveTime_ += sky::Time::fixedDeltaTime();
+        watchLevel();
+        if (state_ == State::Failed) {
+            send(0, 0, 0, 1);
+            return;
+        }
+    }
+    drive(*car);  // after the finish too, so the car comes to a stop on the deck
+}
+
+void Autopilot::watchLevel() {
+    if (EndPoint* end = finish_.get(); end && finishFired(*end)) {
+        state_ = State::Finished;
+        return;
+    }
+    for (LevelStatus* zone : sky::GameObject::findObjectsOfType<LevelStatus>())
+        if (zone->isTriggered) return fail("fell into a fail zone");
+    if (!car_ || !car_->activeInHierarchy()) return fail("the car was taken off the course");
+    if (driveTime_ > timeLimit) return fail("out of time");
+    const float dt = sky::Time::fixedDeltaTime();
+    sky::VehicleRoot* car = root_.get();
+    bool wantsToMove = line_.speedAt(along_) > 3;
+    stillFor_ = wantsToMove && std::abs(car->forwardSpeed()) < 0.8f ? stillFor_ + dt : 0.0f;
+    if (stillFor_ > stuckTime) return fail("stuck");
+    glm::vec3 up = car->transform().rotation() * glm::vec3(0, 1, 0);
+    upsideDownFor_ = glm::dot(up, sky::VehicleRoot::worldUpDir()) < 0.2f ? upsideDownFor_ + dt : 0.0f;
+    if (upsideDownFor_ > 3) return fail("overturned");
+}
+
+void Autopilot::fail(const std::string& why) {
+    state_ = State::Failed;
+    failure_ = why;
+}
+
+float Autopilot::steerFor(sky::VehicleRoot& car, const glm::vec3& target) const {
+    // Pure pursuit: the arc through the look-ahead point gives the wheel angle; the input
+    // is that angle over the lock the car has at this speed.
+    const sky::Transform& t = car.transform();
+    glm::vec3 local = glm::inverse(t.rotation()) * (target - t.position());
+    local.y = 0;
+    float dist = std::max(1.0f, glm::length(local));
+    float alpha = std::atan2(local.x, local.z);
+    float curvature = 2 * std::sin(alpha) / dist;
+    float wheel = glm::degrees(std::atan(curvature * wheelbase_));
+    float v = std::abs(car.forwardSpeed());
+    float share = std::clamp(v / std::max(car.highSpeed, 1.0f), 0.0f, 1.0f);
+    float lock = car.maxSteerAngle + (car.highSpeedSteerAngle - car.maxSteerAngle) * share;
+    if (v > 1) lock = std::min(lock, std::max(1.5f, glm::degrees(std::atan(wheelbase_ * car.steerGrip / (v * v)))));
+    return std::clamp(wheel / std::max(lock, 0.5f), -1.0f, 1.0f);
+}
+
+void Autopilot::drive(sky::VehicleRoot& car) {
+    if (line_.empty()) return;
+    glm::vec3 p = car.transform().position();
+    along_ = line_.project(p, hint_);
+    float v = car.forwardSpeed();
+    bool airborne = car.groundedWheels() == 0;
+    float ahead = std::clamp(4.0f + 0.45f * std::abs(v), 6.0f, 24.0f);
+    float steer = airborne ? 0.0f : steerFor(car, line_.positionAt(along_ + ahead));
+
+    // A little ahead of the car, so it is at the speed when it gets there.
+    float want = line_.speedAt(along_ + std::max(2.0f, 0.3f * v));
+    if (!line_.planned()) want = std::min(want, line_.brakingSpeed(along_, 150, braking));
+    float error = want - v;
+    float accel = 0, brake = 0, ebrake = 0;
+    if (want < 0.5f && v < 1.5f) ebrake = 1;  // at the end of the line: hold the car
+    else if (error > 0) accel = std::clamp(0.35f + 0.3f * error, 0.0f, 1.0f);
+    else if (error > -1.5f) accel = std::clamp(0.35f + 0.25f * error, 0.0f, 0.35f);
+    else if (v > 3) brake = std::clamp(0.1f - 0.15f * (error + 1.5f), 0.0f, 1.0f);
+    send(accel, brake, steer, ebrake);
+}
+
+void Autopilot::send(float accel, float brake, float steer, float ebrake) {
+    // Through the touch controls when the level has them, as a player's thumbs would.
+    if (MobileInput* in = controls_.get()) {
+        in->SetAccel(accel);
+        in->SetBrake(brake);
+        in->SetSteer(steer);
+        in->SetEbrake(ebrake);
+        return;
+    }
+    if (sky::VehicleRoot* car = root_.get()) {
+        car->setAccel(accel);
+        car->setBrake(brake);
+        car->setSteer(steer);
+        car->setEbrake(ebrake);
+    }
+}
+
+void Autopilot::onDisable() {
+    if (MobileInput* in = controls_.get()) in->InputResetter();
+}

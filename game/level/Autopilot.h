@@ -1,0 +1,70 @@
+#pragma once
+// A driver for tests and demos. It drives the player's car through the touch controls
+// (the same operations the HUD's pedals and arrows call), along the level's driving line
+// at the line's speeds, presses the welcome panel's start button like a player would,
+// and keeps the result: finished, fell into a fail zone, stuck, or out of time.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/level/AutopilotLine.h"
+
+namespace sky {
+class VehicleRoot;
+}
+class EndPoint;
+class GameManager;
+class LevelStatus;
+class MobileInput;
+
+class Autopilot : public sky::Component {
+    SKY_TYPE(Autopilot, sky::Component)
+
+public:
+    enum class State { Waiting, Driving, Finished, Failed };
+
+    float timeLimit = 300;    // seconds of driving before it gives up
+    float braking = 8;        // m/s^2 it plans with on a line through the gates
+    float stuckTime = 8;      // seconds nearly still before it calls the car stuck
+
+    State state() const { return state_; }
+    bool done() const { return state_ == State::Finished || state_ == State::Failed; }
+    float driveTime() const { return driveTime_; }      // seconds since the car first moved under it
+    int checkpointsPassed() const;
+    int checkpointCount() const;
+    const std::string& failure() const { return failure_; }  // why it failed
+    float progress() const { return along_; }           // metres along the line
+    float lineLength() const { return line_.length(); }
+    bool followsDrivingLine() const { return line_.planned(); }
+    // "Level 3 (Classic): finished in 41.2 s, 3 of 3 checkpoints" and the like.
+    std::string resultLine() const;
+
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onDisable() override;
+
+private:
+    bool findLevel();
+    void buildLine();
+    void watchLevel();
+    void drive(sky::VehicleRoot& car);
+    void send(float accel, float brake, float steer, float ebrake);
+    void fail(const std::string& why);
+    float steerFor(sky::VehicleRoot& car, const glm::vec3& target) const;
+
+    sky::Ref<sky::GameObject> car_;
+    sky::Ref<sky::VehicleRoot> root_;
+    sky::Ref<MobileInput> controls_;
+    sky::Ref<GameManager> game_;
+    sky::Ref<EndPoint> finish_;
+    AutopilotLine line_;
+    size_t hint_ = 0;
+    float along_ = 0;
+    float driveTime_ = 0;
+    float stillFor_ = 0;
+    float upsideDownFor_ = 0;
+    float wheelbase_ = 2.65f;
+    State state_ = State::Waiting;
+    std::string failure_;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The path the autopilot drives: the level's driving line (centre of the road with the
+// speed for each stretch, written into the scene by the level generator), or, in a level
+// without one, a line from the spawn point through the checkpoint gates to the finish at
+// a careful speed.
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+class AutopilotLine {
+public:
+    struct Point {
+        glm::vec3 pos{0.0f};
+        float speed = 0;  // m/s to drive at here
+        float along = 0;  // metres from the first point, on the ground plane
+    };
+
+    // From a scene's "drivingLine" setting: [[x, y, z, speed], ...]. Empty when absent;
+    // throws std::invalid_argument naming the entry when it is malformed.
+    static AutopilotLine fromSettings(const nlohmann::json& settings);
+    // Spawn, gates in list order, finish; corners are taken slowly.
+    static AutopilotLine throughGates(const std::vector<glm::vec3>& points);
+
+    bool empty() const { return points_.size() < 2; }
+    // A driving line from the generator already slows down ahead of every slower stretch
+    // (and knows where a flight must not be braked); a line through the gates does not.
+    bool planned() const { return planned_; }
+    float length() const { return points_.empty() ? 0.0f : points_.back().along; }
+    const std::vector<Point>& points() const { return points_; }
+
+    // Metres along the line of the point nearest to `p` (ground plane), searching a
+    // window after `hint` (a segment index the caller keeps between calls).
+    float project(const glm::vec3& p, size_t& hint) const;
+    glm::vec3 positionAt(float along) const;
+    float speedAt(float along) const;
+    // The lowest speed a car braking at `braking` m/s^2 must keep to between `along`
+    // and `along + ahead` so as to meet every slower stretch in time.
+    float brakingSpeed(float along, float ahead, float braking) const;
+
+private:
+    void add(const glm::vec3& pos, float speed);
+    size_t segmentAt(float along) const;
+    std::vector<Point> points_;
+    bool planned_ = false;
+};

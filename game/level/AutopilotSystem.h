@@ -1,0 +1,34 @@
+#pragma once
+// Turns the autopilot on and off: from the command line (--autopilot drives the scene it
+// starts and ends the program with a result line), from scenarios ("autopilot on|off"),
+// and from tests. While on, every level scene that loads gets an Autopilot; when one
+// finishes or fails, its result line is printed once.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+
+class Autopilot;
+
+class AutopilotSystem : public sky::EngineSystem {
+public:
+    AutopilotSystem();
+    ~AutopilotSystem() override;
+    const char* name() const override { return "autopilot"; }
+    void sceneLoaded(sky::Scene& scene) override;
+    void endFrame() override;
+
+    // On the running game's loop; false (with a log line) when there is none.
+    static bool setEnabled(bool on);
+    static bool enabled();
+    // The command line's mode: report the result, then end the program.
+    static void setQuitOnResult(bool quit);
+    // The autopilot of the current scene, if any.
+    static Autopilot* current();
+
+private:
+    void attach();
+    static AutopilotSystem* live_;  // the loop's instance, for the scenario command and tests
+    bool enabled_ = false;
+    bool quitOnResult_ = false;
+    bool reported_ = false;
+    sky::Ref<Autopilot> autopilot_;
+};

@@ -1,0 +1,50 @@
+// Writes the career level scenes from the level description:
+//   skyway-levelgen DESCRIPTION OUTPUT_FOLDER [--level N]
+// The same description always gives the same bytes; the committed scenes in
+// assets/scenes/levels/ are checked against a fresh run.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Description.h"
+#include "LevelScene.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--level") == 0)) {
+        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER [--level N]\n", argv[0]);
+        return 2;
+    }
+    int only = argc == 5 ? std::atoi(argv[4]) : 0;
+    levelgen::Description d;
+    try {
+        d = levelgen::Description::load(argv[1]);
+    } catch (const levelgen::DescriptionError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const std::filesystem::path out = argv[2];
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const levelgen::LevelSpec& spec : d.levels) {
+        if (only && spec.level != only) continue;
+        levelgen::LevelScene scene = levelgen::buildLevel(spec, d.skySet(spec));
+        std::filesystem::path file = out / spec.fileName();
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f << scene.text;
+        if (!f.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        const auto& s = scene.summary;
+        std::printf("%s  %-8s d%-2d %5.0f m  %2d pieces  %d gates  gap %4.1f m  width %4.1f m  top %4.1f m  %4zu objects\n",
+                    spec.fileName().c_str(), levelgen::modeName(spec.mode), spec.difficulty, s.length, s.pieces,
+                    s.checkpoints, s.widest, s.narrowest, s.maxHeight, s.objects);
+    }
+    return 0;
+}
