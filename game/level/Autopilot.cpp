@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
 #include "engine/vehicle/VehicleRoot.h"
@@ -41,12 +42,7 @@ bool finishFired(const EndPoint& end) {
 }
 }  // namespace
 
-void Autopilot::start() {
-    findLevel();
-    buildLine();
-    sky::Log::debug("autopilot: " + std::string(line_.planned() ? "follows the driving line" : "drives through the gates") +
-                    " (" + std::to_string((int)line_.length()) + " m)");
-}
+void Autopilot::start() { findLevel(); }
 
 bool Autopilot::findLevel() {
     if (!game_) game_ = sky::GameObject::findObjectOfType<GameManager>();
@@ -63,17 +59,31 @@ void Autopilot::buildLine() {
         line_ = {};
     }
     if (!line_.empty()) return;
-    std::vector<glm::vec3> pts;
-    if (sky::GameObject* spawn = sky::GameObject::find("spawn point Main")) pts.push_back(spawn->transform().position());
+    // No driving line: follow the road from the spawn point through the gates to the finish.
+    std::vector<glm::vec3> waypoints;
     if (auto* list = sky::GameObject::findObjectOfType<CheckpointManager>())
         for (const auto& t : list->Checkpoints)
-            if (t) pts.push_back(t->position());
+            if (t) waypoints.push_back(t->position());
     if (EndPoint* end = finish_.get()) {
-        pts.push_back(end->transform().position());
-        pts.push_back(end->transform().position() + end->transform().forward() * kRunPast);
+        waypoints.push_back(end->transform().position());
+        waypoints.push_back(end->transform().position() + end->transform().forward() * kRunPast);
     }
-    line_ = AutopilotLine::throughGates(pts);
-    if (line_.empty()) sky::Log::warning("autopilot: this scene has no driving line, gates or finish to drive to");
+    sky::GameObject* spawn = sky::GameObject::find("spawn point Main");
+    if (!spawn || waypoints.empty()) {
+        sky::Log::warning("autopilot: this scene has no driving line, spawn point or finish to drive to");
+        return;
+    }
+    sky::QueryOptions solidOnly;
+    solidOnly.hitTriggers = false;
+    solidOnly.ignoreBody = root_ ? root_->rigidbody() : nullptr;
+    auto ground = [&](const glm::vec3& above, float& height) {
+        sky::RaycastHit hit;
+        if (!sky::Physics::raycast(above + glm::vec3(0, 4, 0), glm::vec3(0, -1, 0), 9, hit, solidOnly)) return false;
+        height = hit.point.y;
+        return true;
+    };
+    sky::Physics::syncTransforms();
+    line_ = AutopilotLine::traceRoad(spawn->transform().position(), spawn->transform().forward(), waypoints, ground);
 }
 
 int Autopilot::checkpointsPassed() const { return GameManager::checkPointCount; }
@@ -120,6 +130,9 @@ void Autopilot::update() {
         car_ = sky::GameObject::findWithTag("Car");
         if (sky::GameObject* c = car_.get()) {
             root_ = c->getComponent<sky::VehicleRoot>();
+            buildLine();
+            sky::Log::debug("autopilot: " + std::string(line_.planned() ? "follows the driving line" : "follows the road") +
+                            " (" + std::to_string((int)line_.length()) + " m)");
             // The autopilot steers with the arrows; in tilt mode the car would take its
             // steering from the device instead.
             if (auto* reader = c->getComponent<MobileInputGet>(); reader && reader->useAccelerometer) {
@@ -165,7 +178,7 @@ void Autopilot::watchLevel() {
     if (driveTime_ > timeLimit) return fail("out of time");
     const float dt = sky::Time::fixedDeltaTime();
     sky::VehicleRoot* car = root_.get();
-    bool wantsToMove = line_.speedAt(along_) > 3;
+    bool wantsToMove = line_.speedAt(along_ + 2) > 3;
     stillFor_ = wantsToMove && std::abs(car->forwardSpeed()) < 0.8f ? stillFor_ + dt : 0.0f;
     if (stillFor_ > stuckTime) return fail("stuck");
     glm::vec3 up = car->transform().rotation() * glm::vec3(0, 1, 0);

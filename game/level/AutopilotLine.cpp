@@ -9,9 +9,9 @@
 namespace {
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(b.x - a.x, b.z - a.z)); }
 
-// Along a line through the gates: careful on the straight, slower where it bends.
-constexpr float kGateLineSpeed = 20.0f;
-constexpr float kGateCornerSpeed = 9.0f;
+// Along a traced road: careful on the straight, slower where it bends.
+constexpr float kTracedSpeed = 20.0f;
+constexpr float kTracedCornerSpeed = 9.0f;
 }  // namespace
 
 void AutopilotLine::add(const glm::vec3& pos, float speed) {
@@ -43,25 +43,82 @@ AutopilotLine AutopilotLine::fromSettings(const nlohmann::json& settings) {
     return line;
 }
 
-AutopilotLine AutopilotLine::throughGates(const std::vector<glm::vec3>& pts) {
+AutopilotLine AutopilotLine::traceRoad(const glm::vec3& start, const glm::vec3& heading,
+                                       const std::vector<glm::vec3>& waypoints, const GroundProbe& ground) {
+    constexpr float kStep = 4;          // metres between traced points
+    constexpr float kScan = 14;         // how far either side the edges are looked for
+    constexpr float kScanStep = 0.5f;
+    constexpr float kReached = 10;      // a waypoint this close counts as passed
+    constexpr int kMaxPoints = 3000;
     AutopilotLine line;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        float speed = kGateLineSpeed;
-        if (i == 0) speed = 0;
-        if (i + 1 == pts.size()) speed = kGateCornerSpeed;  // roll through the finish
-        if (i > 0 && i + 1 < pts.size()) {
-            glm::vec3 in = pts[i] - pts[i - 1], out = pts[i + 1] - pts[i];
-            in.y = out.y = 0;
-            if (glm::length(in) > 1e-3f && glm::length(out) > 1e-3f) {
-                float turn = std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f));
-                float share = std::clamp(glm::degrees(turn) / 60.0f, 0.0f, 1.0f);
-                speed = kGateLineSpeed + (kGateCornerSpeed - kGateLineSpeed) * share;
+    glm::vec3 pos = start;
+    glm::vec3 dir(heading.x, 0, heading.z);
+    dir = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec3(0, 0, 1);
+    line.add(pos, 0);
+    size_t next = 0;
+    for (int i = 0; i < kMaxPoints && next < waypoints.size(); ++i) {
+        while (next < waypoints.size() && flatDistance(pos, waypoints[next]) < kReached) ++next;
+        if (next == waypoints.size()) break;
+        glm::vec3 toNext = waypoints[next] - pos;
+        toNext.y = 0;
+        toNext = glm::normalize(toNext);
+        glm::vec3 ahead = pos + dir * kStep;
+        glm::vec3 side(dir.z, 0, -dir.x);
+        // The run of road across the probe line that is nearest the middle.
+        int n = (int)(kScan / kScanStep);
+        std::vector<char> hit(2 * n + 1, 0);
+        std::vector<float> height(2 * n + 1, 0);
+        int nearest = -1;
+        for (int k = -n; k <= n; ++k) {
+            float h = 0;
+            if (ground(ahead + side * (k * kScanStep), h) && std::abs(h - pos.y) < 4) {
+                hit[k + n] = 1, height[k + n] = h;
+                if (nearest < 0 || std::abs(k) < std::abs(nearest - n)) nearest = k + n;
             }
         }
-        if (!line.points_.empty() && flatDistance(line.points_.back().pos, pts[i]) < 1e-3f) continue;
-        line.add(pts[i], speed);
+        if (nearest < 0) {
+            // A gap: carry on, turning a little toward the next waypoint.
+            dir = glm::normalize(dir * 0.9f + toNext * 0.1f);
+            pos = ahead;
+        } else {
+            int lo = nearest, hi = nearest;
+            while (lo > 0 && hit[lo - 1]) --lo;
+            while (hi < 2 * n && hit[hi + 1]) ++hi;
+            int mid = (lo + hi) / 2;
+            glm::vec3 p = ahead + side * ((mid - n) * kScanStep);
+            p.y = height[mid];
+            glm::vec3 d = p - pos;
+            d.y = 0;
+            if (glm::length(d) > 1e-3f) dir = glm::normalize(d);
+            pos = p;
+        }
+        line.add(pos, 0);
     }
+    for (size_t i = next; i < waypoints.size(); ++i)
+        if (flatDistance(line.points_.back().pos, waypoints[i]) > 1e-3f) line.add(waypoints[i], 0);
+    line.speedsFromBends();
     return line;
+}
+
+void AutopilotLine::speedsFromBends() {
+    // How much the heading turns over a few points gives the radius to take it at.
+    constexpr float kLateral = 6.0f;  // m/s^2
+    const size_t n = points_.size();
+    for (size_t i = 0; i < n; ++i) {
+        size_t a = i >= 2 ? i - 2 : 0, b = std::min(n - 1, i + 2);
+        float speed = kTracedSpeed;
+        if (a + 1 <= i && i + 1 <= b) {
+            glm::vec3 in = points_[i].pos - points_[a].pos, out = points_[b].pos - points_[i].pos;
+            in.y = out.y = 0;
+            float len = glm::length(in) + glm::length(out);
+            if (glm::length(in) > 1e-3f && glm::length(out) > 1e-3f && len > 1e-3f) {
+                float turn = std::acos(std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f));
+                if (turn > 1e-3f) speed = std::min(speed, std::sqrt(kLateral * len / turn));
+            }
+        }
+        points_[i].speed = std::max(kTracedCornerSpeed, speed);
+    }
+    if (n) points_.back().speed = kTracedCornerSpeed;
 }
 
 float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {

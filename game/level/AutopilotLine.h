@@ -1,8 +1,9 @@
 #pragma once
 // The path the autopilot drives: the level's driving line (centre of the road with the
 // speed for each stretch, written into the scene by the level generator), or, in a level
-// without one, a line from the spawn point through the checkpoint gates to the finish at
-// a careful speed.
+// without one, the middle of the road traced from the spawn point past the checkpoint
+// gates to the finish, at a careful speed.
+#include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
@@ -18,12 +19,17 @@ public:
     // From a scene's "drivingLine" setting: [[x, y, z, speed], ...]. Empty when absent;
     // throws std::invalid_argument naming the entry when it is malformed.
     static AutopilotLine fromSettings(const nlohmann::json& settings);
-    // Spawn, gates in list order, finish; corners are taken slowly.
-    static AutopilotLine throughGates(const std::vector<glm::vec3>& points);
+    // The height of the road under a point, or false where there is none.
+    using GroundProbe = std::function<bool(const glm::vec3& above, float& height)>;
+    // Follows the middle of the road from `start` (facing `heading`) past each waypoint in
+    // turn, feeling for the road's edges a few metres ahead; across a gap it goes on
+    // toward the next waypoint. Speeds come from how sharply the road bends.
+    static AutopilotLine traceRoad(const glm::vec3& start, const glm::vec3& heading,
+                                   const std::vector<glm::vec3>& waypoints, const GroundProbe& ground);
 
     bool empty() const { return points_.size() < 2; }
     // A driving line from the generator already slows down ahead of every slower stretch
-    // (and knows where a flight must not be braked); a line through the gates does not.
+    // (and knows where a flight must not be braked); a traced line does not.
     bool planned() const { return planned_; }
     float length() const { return points_.empty() ? 0.0f : points_.back().along; }
     const std::vector<Point>& points() const { return points_; }
@@ -39,6 +45,7 @@ public:
 
 private:
     void add(const glm::vec3& pos, float speed);
+    void speedsFromBends();
     size_t segmentAt(float along) const;
     std::vector<Point> points_;
     bool planned_ = false;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "JumpDesign.h"
 #include "SpeedModel.h"
@@ -50,10 +48,7 @@ double CourseBuilder::turn(double wanted) {
 
 bool CourseBuilder::segment(const dvec3& a, const dvec3& b, const Road& r, double roll, double cap, double extend) {
     if (std::min(a.y, b.y) < -1e-6 || std::max(a.y, b.y) > style_.maxHeight) return false;
-    if (!c_.isClear(a, b, r.width)) {
-        if (std::getenv("LEVELGEN_DEBUG")) std::fprintf(stderr, "  not clear %.1f %.1f -> %.1f %.1f at %.0f\n", a.x, a.z, b.x, b.z, c_.pathPos);
-        return false;
-    }
+    if (!c_.isClear(a, b, r.width)) return false;
     c_.slab("Road", a, b, r.width, roll, r.material, extend);
     if (r.kerbs) c_.kerbs(a, b, r.width, roll, extend);
     c_.cover(a, b, r.width);
@@ -229,9 +224,10 @@ bool CourseBuilder::jumpPiece(PieceKind kind) {
     switch (kind) {
         case PieceKind::Kicker:
             label = "Kicker";
-            angle = rng_.range(style_.lerp(11, 14), style_.lerp(13, 17));
-            speed = rng_.range(style_.lerp(17, 21), style_.lerp(20, 25));
-            lipHeight = rng_.range(1.0, 1.6);
+            // Short and steep throws the nose about: kickers stay moderate.
+            angle = rng_.range(style_.lerp(11, 13), style_.lerp(13, 15));
+            speed = rng_.range(style_.lerp(17, 20), style_.lerp(20, 23));
+            lipHeight = rng_.range(1.3, 1.9);
             gapShare = style_.lerp(0.55, 0.7);
             break;
         case PieceKind::Ramp:
@@ -256,7 +252,7 @@ bool CourseBuilder::jumpPiece(PieceKind kind) {
                                         : std::max(6.0, gapShare * JumpDesign::rangeAtLipHeight(angle, speed));
     // Run-up: reach the jump's speed, then hold it for the last stretch.
     Road approach = r;
-    if (!runUpTo(speed, kind == PieceKind::Kicker ? 25 : 40, approach)) return false;
+    if (!runUpTo(speed, 40, approach)) return false;
 
     const double yaw = c_.pose.yaw;
     const dvec3 dir = headingDir(yaw);
@@ -318,30 +314,23 @@ bool CourseBuilder::jumpPiece(PieceKind kind) {
 }
 
 bool CourseBuilder::bumpsPiece() {
+    // Rollers: each a little hill of four short slabs (up steep, up gentle, down gentle,
+    // down steep), with flat road between them. Bigger and closer with difficulty.
     c_.beginPiece("Bumps");
     Road r = road();
-    double len = rng_.range(style_.lerp(40, 55), style_.lerp(55, 80));
-    int count = (int)std::round(style_.lerp(4, 9));
-    double bumpHeight = style_.lerp(0.22, 0.4);
-    constexpr double kRadius = 1.6;
-    const dvec3 a = c_.pose.pos;
-    const double yaw = c_.pose.yaw;
-    if (!straight(len, style_.lerp(17, 15), r)) return false;
-    for (int i = 1; i <= count; ++i) {
-        dvec3 p = a + headingDir(yaw) * (len * i / (count + 1)) - kUp * (kRadius - bumpHeight);
-        Json bump = {{"name", "Bump"},
-                     {"position", Json::array({p.x, p.y, p.z})},
-                     {"rotation", Json::array({0.0, yaw, 90.0})},
-                     {"components",
-                      Json::array({{{"type", "CapsuleCollider"},
-                                    {"fields", {{"radius", kRadius}, {"height", r.width - 0.2}, {"direction", 1}}}}})},
-                     {"children",
-                      Json::array({{{"name", "Hump"},
-                                    {"scale", Json::array({2 * kRadius, r.width - 0.2 - 2 * kRadius, 2 * kRadius})},
-                                    {"components",
-                                     Json::array({{{"type", "MeshRenderer"},
-                                                   {"fields", {{"mesh", "Cylinder"}, {"sharedMaterial", c_.palette().bump}}}}})}}})}};
-        c_.add(std::move(bump));
+    r.material = c_.palette().bump;
+    r.kerbs = false;
+    int count = (int)std::round(style_.lerp(4, 8));
+    double steep = style_.lerp(5, 8), gentle = style_.lerp(2, 3);
+    double gapLen = rng_.range(style_.lerp(6, 3), style_.lerp(10, 6));
+    double cap = style_.lerp(16, 13);
+    constexpr double kSlab = 2.5;
+    Road flat = road();
+    if (!straight(8, cap, flat)) return false;
+    for (int i = 0; i < count; ++i) {
+        for (double grade : {steep, gentle, -gentle, -steep})
+            if (!straight(kSlab, cap, r, grade)) return false;
+        if (!straight(i + 1 < count ? gapLen : 8, cap, flat)) return false;
     }
     return true;
 }

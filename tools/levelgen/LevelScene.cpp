@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "Course.h"
 #include "CourseBuilder.h"
@@ -170,10 +168,6 @@ LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky) {
             if (builder.build(k)) {
                 built = true;
                 last = k;
-            } else if (std::getenv("LEVELGEN_DEBUG")) {
-                std::fprintf(stderr, "level %d at %.0f m (%.1f, %.1f, %.1f) yaw %.0f: %s does not fit\n", spec.level,
-                             course.pathPos, course.pose.pos.x, course.pose.pos.y, course.pose.pos.z, course.pose.yaw,
-                             pieceName(k));
             }
         }
         if (!built && !builder.build(PieceKind::Straight)) break;  // boxed in: finish here
