@@ -1,65 +1,80 @@
-// Scenario commands of the input and UI layers, as a player would use them:
-//   key down|up NAME          a key, mouse or gamepad button by its name (KeyNames)
-//   pointer down|drag|up X Y  the mouse pointer in screen pixels, origin top left
-//   tilt X Y Z                the device's acceleration in g
-//   click PATH                presses a Button (or flips a Toggle), only if a player could
-#include <charconv>
+// Scenario commands of the input and UI layers: key, pointer, tilt, click, and the
+// text / interactable expectations.
 #include <string>
-#include <vector>
 
 #include "engine/app/ObjectPath.h"
 #include "engine/app/ScenarioExtensions.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 
 namespace sky {
 namespace {
 
-bool number(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+ScenarioOutcome failure(std::string why) { return {false, std::move(why)}; }
+
+float number(const std::string& s) { return std::stof(s); }
+
+ScenarioOutcome key(const std::vector<std::string>& a) {
+    if (a.size() != 2 || (a[0] != "down" && a[0] != "up")) return failure("write: key down|up NAME");
+    if (!Input::setKey(a[1], a[0] == "down")) return failure("unknown key name \"" + a[1] + "\"");
+    return {};
 }
 
-ScenarioOutcome keyCommand(const std::vector<std::string>& args) {
-    if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) return {false, "usage: key down|up NAME"};
-    if (!Input::setKey(args[1], args[0] == "down")) return {false, "unknown key \"" + args[1] + "\""};
-    return {true, ""};
+ScenarioOutcome pointer(const std::vector<std::string>& a) {
+    if (a.size() != 3) return failure("write: pointer down|drag|up X Y");
+    Ui::PointerAction act;
+    if (a[0] == "down") act = Ui::PointerAction::Down;
+    else if (a[0] == "drag") act = Ui::PointerAction::Drag;
+    else if (a[0] == "up") act = Ui::PointerAction::Up;
+    else return failure("write: pointer down|drag|up X Y");
+    Ui::pointer(act, number(a[1]), number(a[2]));
+    return {};
 }
 
-ScenarioOutcome pointerCommand(const std::vector<std::string>& args) {
-    float x = 0, y = 0;
-    if (args.size() != 3 || !number(args[1], x) || !number(args[2], y)) return {false, "usage: pointer down|drag|up X Y"};
-    Ui::PointerAction action;
-    if (args[0] == "down") action = Ui::PointerAction::Down;
-    else if (args[0] == "drag") action = Ui::PointerAction::Drag;
-    else if (args[0] == "up") action = Ui::PointerAction::Up;
-    else return {false, "usage: pointer down|drag|up X Y"};
-    Ui::pointer(action, x, y);
-    return {true, ""};
+ScenarioOutcome tilt(const std::vector<std::string>& a) {
+    if (a.size() != 3) return failure("write: tilt X Y Z");
+    Input::setAcceleration({number(a[0]), number(a[1]), number(a[2])});
+    return {};
 }
 
-ScenarioOutcome tiltCommand(const std::vector<std::string>& args) {
-    glm::vec3 g;
-    if (args.size() != 3 || !number(args[0], g.x) || !number(args[1], g.y) || !number(args[2], g.z))
-        return {false, "usage: tilt X Y Z"};
-    Input::setAcceleration(g);
-    return {true, ""};
+ScenarioOutcome click(const std::vector<std::string>& a) {
+    if (a.size() != 1) return failure("write: click PATH");
+    PathResult r = resolveObjectPath(a[0]);
+    if (!r.object) return failure(r.error);
+    std::string why;
+    if (!Ui::click(*r.object, &why)) return failure("not pressed: " + why);
+    return {};
 }
 
-ScenarioOutcome clickCommand(const std::vector<std::string>& args) {
-    if (args.size() != 1) return {false, "usage: click PATH"};
-    PathResult p = resolveObjectPath(args[0]);
-    if (!p.object) return {false, p.error};
-    std::string whyNot;
-    if (!Ui::click(*p.object, &whyNot)) return {false, whyNot};
-    return {true, ""};
+ScenarioOutcome expectText(const std::vector<std::string>& a) {
+    if (a.size() != 2) return failure("write: expect text PATH \"TEXT\"");
+    PathResult r = resolveObjectPath(a[0]);
+    if (!r.object) return failure(r.error);
+    Text* t = r.object->getComponent<Text>();
+    if (!t) return failure(r.object->path() + " has no Text");
+    return {t->text == a[1], "\"" + t->text + "\""};
 }
 
-[[maybe_unused]] const bool registered = [] {
-    ScenarioExtensions::addCommand("key", keyCommand);
-    ScenarioExtensions::addCommand("pointer", pointerCommand);
-    ScenarioExtensions::addCommand("tilt", tiltCommand);
-    ScenarioExtensions::addCommand("click", clickCommand);
+ScenarioOutcome expectInteractable(const std::vector<std::string>& a) {
+    if (a.size() != 2) return failure("write: expect interactable PATH true|false");
+    PathResult r = resolveObjectPath(a[0]);
+    if (!r.object) return failure(r.error);
+    Selectable* s = r.object->getComponent<Selectable>();
+    if (!s) return failure(r.object->path() + " has no button, slider or toggle");
+    bool is = s->isInteractable();
+    return {is == (a[1] == "true"), is ? "true" : "false"};
+}
+
+const bool registered = [] {
+    ScenarioExtensions::addCommand("key", key);
+    ScenarioExtensions::addCommand("pointer", pointer);
+    ScenarioExtensions::addCommand("tilt", tilt);
+    ScenarioExtensions::addCommand("click", click);
+    ScenarioExtensions::addExpectation("text", expectText);
+    ScenarioExtensions::addExpectation("interactable", expectInteractable);
     return true;
 }();
 
