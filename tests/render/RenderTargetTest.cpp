@@ -128,6 +128,17 @@ TEST_F(GlFixture, TexturesKeepTheirUpAndMoveWithTheOffset) {
     mat->setMainTextureScale({2, 1});  // twice across: left quarter red, next quarter green
     glm::vec3 q = cam->worldToScreenPoint({-0.25f, 0, 0});
     EXPECT_GT(pixel(frame(), (int)q.x, height - 1 - (int)q.y).g, 200);
+
+    // Water reads its texture at two moving offsets; moved half a texture both, it swaps too.
+    mat->setMainTextureScale({1, 1});
+    mat->setShader("Water");
+    mat->setColor({1, 1, 1, 1});
+    mat->setVector("_WaveOffset", {0, 0, 0, 0});
+    Rgb still = pixel(frame(), (int)left.x, height - 1 - (int)left.y);
+    mat->setVector("_WaveOffset", {0.5f, 0, 0.5f, 0});
+    Rgb moved = pixel(frame(), (int)left.x, height - 1 - (int)left.y);
+    EXPECT_GT(still.r, still.g + 50);  // lit by ambient light only: dimmer than unlit
+    EXPECT_GT(moved.g, moved.r + 50);
 }
 
 TEST_F(GlFixture, RadialBlurSmearsEdgesOnlyWhenItHasIntensity) {
