@@ -1,0 +1,83 @@
+#include "engine/ui/UiDrawer.h"
+
+#include <algorithm>
+
+#include <imgui_internal.h>  // the draw list's white pixel
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTree.h"
+
+namespace sky {
+namespace {
+// Function statics: other layers install their hooks during static initialisation.
+UiDrawer::TextureProvider& textures() {
+    static UiDrawer::TextureProvider p;
+    return p;
+}
+UiDrawer::FontProvider& fonts() {
+    static UiDrawer::FontProvider p;
+    return p;
+}
+}  // namespace
+
+void UiDrawer::setTextureProvider(TextureProvider p) { textures() = std::move(p); }
+void UiDrawer::setFontProvider(FontProvider p) { fonts() = std::move(p); }
+
+SpriteTexture UiDrawer::textureFor(const Asset& sprite) { return textures() ? textures()(sprite) : SpriteTexture{}; }
+
+ImFont* UiDrawer::fontFor(const std::string& name, FontStyle style) {
+    if (fonts())
+        if (ImFont* f = fonts()(name, style)) return f;
+    return ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
+}
+
+ImU32 UiDrawer::pack(const Color& c) {
+    auto b = [](float v) { return (ImU32)(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return (b(c.a) << IM_COL32_A_SHIFT) | (b(c.b) << IM_COL32_B_SHIFT) | (b(c.g) << IM_COL32_G_SHIFT) |
+           (b(c.r) << IM_COL32_R_SHIFT);
+}
+
+void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+                       const std::vector<glm::vec2>& fan, const SpriteTexture& tex, ImU32 colour) {
+    if (fan.size() < 3) return;
+    ImDrawList& list = *ctx.list;
+    const bool textured = tex.texture != nullptr;
+    if (textured) list.PushTextureID(tex.texture);
+    const ImVec2 white = list._Data->TexUvWhitePixel;
+    const int n = (int)fan.size();
+    list.PrimReserve((n - 2) * 3, n);
+    const ImDrawIdx first = (ImDrawIdx)list._VtxCurrentIdx;
+    for (const glm::vec2& u : fan) {
+        glm::vec2 p = frame.screenPoint(lo + u * (hi - lo));
+        ImVec2 uv = white;
+        if (textured) uv = ImVec2(tex.uvMin.x + u.x * (tex.uvMax.x - tex.uvMin.x), tex.uvMin.y + (1 - u.y) * (tex.uvMax.y - tex.uvMin.y));
+        list.PrimWriteVtx(ImVec2(p.x, p.y), uv, colour);
+    }
+    for (int i = 2; i < n; ++i) {
+        list.PrimWriteIdx(first);
+        list.PrimWriteIdx((ImDrawIdx)(first + i - 1));
+        list.PrimWriteIdx((ImDrawIdx)(first + i));
+    }
+    if (textured) list.PopTextureID();
+}
+
+void UiDrawer::drawCanvas(Canvas& canvas, UiDrawContext& ctx) {
+    static thread_local std::vector<UiNode> nodes;
+    nodes.clear();
+    UiTree::collect(canvas, ctx.screen, nodes);
+    for (const UiNode& n : nodes) {
+        if (n.group.alpha <= 0.0f) continue;
+        n.graphic->draw(ctx, n.frame, n.group.alpha);
+    }
+}
+
+void UiDrawer::drawAll(ImDrawList& list, int width, int height) {
+    glm::vec2 screen((float)width, (float)height);
+    Ui::setScreenSize(screen);
+    UiDrawContext ctx{&list, screen};
+    for (Canvas* c : Canvas::rootCanvases()) drawCanvas(*c, ctx);
+}
+
+}  // namespace sky
