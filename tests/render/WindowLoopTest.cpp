@@ -65,7 +65,11 @@ TEST(WindowLoop, FocusPausesTheGameAndF1F11ToggleInspectorAndFullScreen) {
     w.width = 200, w.height = 150, w.frames = 9;
     ASSERT_EQ(sky::runWindowed(w, loop), 0);
     sky::WindowEvents::remove(id);
-    EXPECT_EQ(script->pauses, (std::vector<bool>{true, false}));  // a second loss changes nothing
+    // Ours first; the display may add real focus changes later (going full screen).
+    ASSERT_GE(script->pauses.size(), 2u);
+    EXPECT_TRUE(script->pauses[0]);
+    EXPECT_FALSE(script->pauses[1]);  // the second loss in a row changed nothing
+    for (size_t i = 1; i < script->pauses.size(); ++i) EXPECT_NE(script->pauses[i], script->pauses[i - 1]);
     EXPECT_EQ(keysSeen, 3);                                        // the input layer sees keys too
     ASSERT_EQ(script->inspectorSeen.size(), 9u);
     // An event pushed in frame k is handled at the start of frame k + 1.

@@ -56,6 +56,7 @@ TEST(WindowedRunner, RefusesAHeadlessLoop) {
 }
 
 TEST(WindowEvents, HandlersSeeEventsUntilRemovedAndAThrowStaysLocal) {
+    const size_t before = sky::WindowEvents::handlerCount();  // the input layer's own handler
     int seen = 0;
     int a = sky::WindowEvents::add([&](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN) ++seen;
@@ -71,5 +72,5 @@ TEST(WindowEvents, HandlersSeeEventsUntilRemovedAndAThrowStaysLocal) {
     sky::WindowEvents::dispatch(e);
     EXPECT_EQ(seen, 3);
     sky::WindowEvents::remove(c);
-    EXPECT_EQ(sky::WindowEvents::handlerCount(), 0u);
+    EXPECT_EQ(sky::WindowEvents::handlerCount(), before);
 }
