@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/Application.h"
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowEvents.h"
@@ -99,7 +100,7 @@ int runWindowed(const WindowOptions& opts, GameLoop& loop) {
             auto next = now + std::chrono::microseconds(16667);
             if (Clock::now() < next) std::this_thread::sleep_until(next);
         }
-        if (lastFrame) running = false;
+        if (lastFrame || Application::quitRequested()) running = false;
     }
 
     if (!opts.screenshot.empty()) {

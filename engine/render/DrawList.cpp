@@ -6,6 +6,9 @@
 #include "engine/render/MeshRenderer.h"
 
 namespace sky {
+namespace {
+constexpr float kLargeExtent = 30.0f;
+}
 
 Frustum Frustum::fromMatrix(const glm::mat4& m) {
     Frustum f;
@@ -100,6 +103,12 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCa
         push(it);
         opaque.back().count++;
     }
+    // Large surfaces (ground, terrain) last: what stands on them then hides their pixels
+    // before they are shaded.
+    std::stable_partition(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
+        if (b.count != 1) return true;
+        return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
+    });
     for (const Item& it : blended) {
         transparent.push_back({it.mesh, it.material, it.mirrored, it.receive, (uint32_t)instances.size(), 1});
         push(it);

@@ -1,15 +1,26 @@
 #include "engine/render/GpuSlot.h"
 
+#include "engine/render/gl/GlContext.h"
+
 namespace sky {
 namespace {
-std::mutex gMutex;
-std::vector<GpuSlot::Retired> gRetired;
+struct RetireQueue {
+    std::mutex mutex;
+    std::vector<GpuSlot::Retired> items;
+};
+// Never destroyed: slots held by static caches die at exit, after ordinary globals.
+RetireQueue& queue() {
+    static RetireQueue* q = new RetireQueue();
+    return *q;
+}
 }  // namespace
 
 GpuSlot::~GpuSlot() {
-    if (context == 0) return;
-    std::lock_guard lock(gMutex);
-    gRetired.push_back({context, {buffers[0], buffers[1], buffers[2]}, texture, framebuffer, renderbuffer});
+    // Names of a context that is gone went with it.
+    if (context == 0 || context != gl::currentContext()) return;
+    RetireQueue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.items.push_back({context, {buffers[0], buffers[1], buffers[2]}, texture, framebuffer, renderbuffer});
 }
 
 void GpuSlot::forget() {
@@ -21,8 +32,9 @@ void GpuSlot::forget() {
 }
 
 std::vector<GpuSlot::Retired> GpuSlot::takeRetired() {
-    std::lock_guard lock(gMutex);
-    return std::move(gRetired);
+    RetireQueue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return std::move(q.items);
 }
 
 }  // namespace sky

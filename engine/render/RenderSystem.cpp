@@ -12,6 +12,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/ImGuiLayer.h"
@@ -127,6 +128,7 @@ void RenderSystem::render() {
     int w = 1, h = 1;
     SDL_GL_GetDrawableSize(gpu_->window, &w, &h);
     w = std::max(w, 1), h = std::max(h, 1);
+    Screen::setSize(w, h);
 
     // The screen, or an off-screen copy of it when this frame is captured (a window's own
     // pixels may be covered or off the display).

@@ -232,6 +232,7 @@ void SceneRenderer::setFrameUniforms(Camera& cam, bool shadows) {
             reflect = 1;
         }
     }
+    reflectMode_ = reflect;
     p.set("uReflectMode", reflect);
     p.set("uReflectIntensity", RenderSettings::reflectionIntensity());
     setSkyUniforms(p, skyMat.get());
@@ -261,7 +262,10 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool sha
     p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
     ShaderKind k = m.shaderKind();
     p.set("uUnlit", k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent ? 1 : 0);
-    p.set("uGloss", std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f));
+    float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
+    p.set("uGloss", gloss);
+    // Reflections too faint to see are not worth their cost per pixel.
+    p.set("uReflectMode", gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_);
     p.set("uMetallic", std::clamp(m.getFloat("_Metallic"), 0.0f, 1.0f));
     p.set("uEmission", rgb(m.getVector("_EmissionColor")));
     p.set("uWater", k == ShaderKind::Water ? 1 : 0);

@@ -53,6 +53,7 @@ private:
     RenderCounters counters_;
     const Material* boundMaterial_ = nullptr;
     int boundReceive_ = -1;
+    int reflectMode_ = 0;
 };
 
 }  // namespace sky::gl

@@ -38,25 +38,17 @@ layout(location = 8) in vec3 iN0;
 layout(location = 9) in vec3 iN1;
 layout(location = 10) in vec3 iN2;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-uniform vec4 uMainTexST;
-uniform float uNormalOffset;
+// Few outputs on purpose: the software renderer pays for each one on every triangle.
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec2 vRawUv;
 out vec4 vColor;
-out vec4 vShadow;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    vec3 n = mat3(iN0, iN1, iN2) * aNormal;
-    n = length(n) > 0.0 ? normalize(n) : vec3(0.0, 1.0, 0.0);
     vWorld = w.xyz;
-    vNormal = n;
-    vRawUv = aUv;
-    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vNormal = mat3(iN0, iN1, iN2) * aNormal;
+    vUv = aUv;
     vColor = aColor;
-    vShadow = uShadowMatrix * vec4(w.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
@@ -65,10 +57,11 @@ const std::string kLitFragment = std::string("#version 330 core\n") + kSkyFuncti
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec2 vRawUv;
 in vec4 vColor;
-in vec4 vShadow;
 uniform sampler2D uMainTex;
+uniform vec4 uMainTexST;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
 uniform vec4 uColor;
 uniform int uUnlit;
 uniform float uGloss;
@@ -97,16 +90,19 @@ uniform float uWaveScale;
 uniform vec4 uWaveST;
 out vec4 fragColor;
 
-float shadowFactor() {
+float shadowFactor(vec3 n) {
     if (uShadowMode == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec4 s4 = uShadowMatrix * vec4(vWorld + n * uNormalOffset, 1.0);
+    vec3 p = s4.xyz / s4.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias;
     if (uShadowMode == 1) return texture(uShadowMap, p);
-    float s = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    return s / 9.0;
+    // Four bilinear compares around the point: a soft 4x4-texel edge for a third of
+    // the cost of nine single taps.
+    vec2 o = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
+    return s * 0.25;
 }
 
 vec3 applyFog(vec3 c) {
@@ -122,30 +118,30 @@ vec3 applyFog(vec3 c) {
 void main() {
     vec4 tex;
     if (uWater == 1) {
-        vec2 base = vRawUv * uWaveScale;
+        vec2 base = vUv * uWaveScale;
         vec2 a = (base + uWaveOffset.xy) * uWaveST.xy + uWaveST.zw;
         vec2 b = (base + uWaveOffset.zw) * uWaveST.xy + uWaveST.zw;
         tex = (texture(uMainTex, a) + texture(uMainTex, b)) * 0.5;
     } else {
-        tex = texture(uMainTex, vUv);
+        tex = texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
     }
     vec4 albedo = tex * uColor * vColor;
     if (uUnlit == 1) {
         fragColor = vec4(applyFog(albedo.rgb), albedo.a);
         return;
     }
-    vec3 n = normalize(vNormal);
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float lit = ndl > 0.0 ? mix(1.0, shadowFactor(), uShadowStrength) : 1.0;
+    float lit = ndl > 0.0 ? mix(1.0, shadowFactor(n), uShadowStrength) : 1.0;
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic * 0.9);
     vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);
     vec3 h = normalize(l + v);
     float power = exp2(uGloss * 10.0 + 1.0);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss : 0.0;
+    float spec = ndl > 0.0 && uGloss > 0.0 ? pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss : 0.0;
     vec3 color = diffuse * (ambient + uLightColor * ndl * lit) + f0 * uLightColor * spec * lit;
     if (uReflectMode != 0) {
         vec3 r = reflect(-v, n);

@@ -98,7 +98,10 @@ bool ShadowMap::render(const Camera& cam, const Light& light, int size, float di
     if (list_.opaque.empty()) return true;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);  // thin single-sided casters (planes) must shadow from both sides
+    // Like the main pass: a surface casts from its front side only (a ground plane lit
+    // from above throws no shadow on anything), and half the triangles go early.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
@@ -107,13 +110,16 @@ bool ShadowMap::render(const Camera& cam, const Light& light, int size, float di
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(list_.instances.size() * sizeof(InstanceData)), list_.instances.data(),
                  GL_STREAM_DRAW);
+    glFrontFace(GL_CW);
     for (const DrawBatch& b : list_.opaque) {
         if (!bindMesh(*b.mesh)) continue;
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         bindInstances(instanceBuffer, (size_t)b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)b.mesh->indices.size(), GL_UNSIGNED_INT, nullptr, (GLsizei)b.count);
         ++drawCalls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glFrontFace(GL_CW);
     return true;
 }
 
