@@ -80,7 +80,7 @@ void Animation::update() {
     player_.advance((double)dt * speed, *this);
     if (!isActiveAndEnabled() || !running_) return;
     const AnimationClipData* c = player_.clip();
-    if (c && c->wrapMode == WrapMode::Once && player_.finished()) {
+    if (c && c->wrapMode == ClipWrapMode::Once && player_.finished()) {
         running_ = false;
         playing_.clear();
     }

@@ -7,7 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/CallArgumentCodec.h"
 
-SKY_ENUM(sky::WrapMode, "Once", "Loop", "PingPong", "ClampForever")
+SKY_ENUM(sky::ClipWrapMode, "Once", "Loop", "PingPong", "ClampForever")
 SKY_ENUM(sky::KeyInterpolation, "Linear", "Constant", "Smooth")
 
 namespace sky {

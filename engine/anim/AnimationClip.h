@@ -29,7 +29,7 @@ namespace sky {
 template <class R>
 class RecordBuilder;
 
-enum class WrapMode { Once, Loop, PingPong, ClampForever };
+enum class ClipWrapMode { Once, Loop, PingPong, ClampForever };
 enum class KeyInterpolation { Linear, Constant, Smooth };
 
 struct AnimationTrack {
@@ -54,7 +54,7 @@ struct AnimationEvent {
 struct AnimationClipData {
     std::string name;
     float length = -1.0f;  // negative: up to the last key or event
-    WrapMode wrapMode = WrapMode::Once;
+    ClipWrapMode wrapMode = ClipWrapMode::Once;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
     static void reflect(RecordBuilder<AnimationClipData>& r);

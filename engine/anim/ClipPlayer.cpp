@@ -34,7 +34,7 @@ void ClipPlayer::stop() {
 
 bool ClipPlayer::finished() const {
     if (!clip_) return true;
-    if (clip_->wrapMode == WrapMode::Loop || clip_->wrapMode == WrapMode::PingPong) return false;
+    if (clip_->wrapMode == ClipWrapMode::Loop || clip_->wrapMode == ClipWrapMode::PingPong) return false;
     return time_ >= clip_->duration();
 }
 
@@ -48,8 +48,8 @@ double ClipPlayer::localTime(double t) const {
     double d = clip_->duration();
     if (d <= 0) return 0.0;
     switch (clip_->wrapMode) {
-        case WrapMode::Loop: return std::fmod(t, d);
-        case WrapMode::PingPong: {
+        case ClipWrapMode::Loop: return std::fmod(t, d);
+        case ClipWrapMode::PingPong: {
             double c = std::fmod(t, 2 * d);
             return c <= d ? c : 2 * d - c;
         }
@@ -71,7 +71,7 @@ void ClipPlayer::advance(double dt, Component& owner) {
     if (!clip_) return;
     const uint64_t gen = generation_;
     const double d = clip_->duration();
-    const bool wraps = clip_->wrapMode == WrapMode::Loop || clip_->wrapMode == WrapMode::PingPong;
+    const bool wraps = clip_->wrapMode == ClipWrapMode::Loop || clip_->wrapMode == ClipWrapMode::PingPong;
     double from = firedUpTo_;
     time_ += std::max(0.0, dt);
     double to = wraps || d <= 0 ? time_ : std::min(time_, d);
@@ -89,7 +89,7 @@ void ClipPlayer::fireEvents(double from, double to, Component& owner) {
     auto keep = clip_;  // a call may start another clip and drop ours
     const uint64_t gen = generation_;
     const double d = keep->duration();
-    const bool loop = keep->wrapMode == WrapMode::Loop, pingPong = keep->wrapMode == WrapMode::PingPong;
+    const bool loop = keep->wrapMode == ClipWrapMode::Loop, pingPong = keep->wrapMode == ClipWrapMode::PingPong;
     const double period = pingPong ? 2 * d : d;
 
     // Every occurrence of every event in (from, to], in time order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/UiDrawer.h"
 #include "engine/ui/UiFrame.h"
 
@@ -15,7 +16,17 @@ template <>
 struct FieldCodec<SpriteSlot> {
     static const char* kind() { return "asset:sprite"; }
     static json save(const SpriteSlot& s, SaveContext& ctx) { return saveAssetValue(s.asset, ctx); }
-    static void load(SpriteSlot& s, const json& j, LoadContext& ctx) { s.asset = loadAssetValue("sprite", j, ctx); }
+    static void load(SpriteSlot& s, const json& j, LoadContext& ctx) {
+        // A plain texture serves as a sprite when no sprite of that name exists.
+        if (j.is_string()) {
+            std::string name = j.get<std::string>();
+            if (!name.empty() && !Resources::exists("sprite", name) && Resources::exists("texture", name)) {
+                s.asset = loadAssetValue("texture", j, ctx);
+                return;
+            }
+        }
+        s.asset = loadAssetValue("sprite", j, ctx);
+    }
 };
 
 SKY_REGISTER(Image) {

@@ -11,18 +11,25 @@
 
 namespace sky {
 namespace {
-UiDrawer::TextureProvider gTextures;
-UiDrawer::FontProvider gFonts;
+// Function statics: other layers install their hooks during static initialisation.
+UiDrawer::TextureProvider& textures() {
+    static UiDrawer::TextureProvider p;
+    return p;
+}
+UiDrawer::FontProvider& fonts() {
+    static UiDrawer::FontProvider p;
+    return p;
+}
 }  // namespace
 
-void UiDrawer::setTextureProvider(TextureProvider p) { gTextures = std::move(p); }
-void UiDrawer::setFontProvider(FontProvider p) { gFonts = std::move(p); }
+void UiDrawer::setTextureProvider(TextureProvider p) { textures() = std::move(p); }
+void UiDrawer::setFontProvider(FontProvider p) { fonts() = std::move(p); }
 
-SpriteTexture UiDrawer::textureFor(const Asset& sprite) { return gTextures ? gTextures(sprite) : SpriteTexture{}; }
+SpriteTexture UiDrawer::textureFor(const Asset& sprite) { return textures() ? textures()(sprite) : SpriteTexture{}; }
 
 ImFont* UiDrawer::fontFor(const std::string& name, FontStyle style) {
-    if (gFonts)
-        if (ImFont* f = gFonts(name, style)) return f;
+    if (fonts())
+        if (ImFont* f = fonts()(name, style)) return f;
     return ImGui::GetCurrentContext() ? ImGui::GetFont() : nullptr;
 }
 
