@@ -81,6 +81,7 @@ void HouseAds::shutdown() {
 const AdsSettings& HouseAds::settings() { return state().settings; }
 void HouseAds::setSettings(AdsSettings s) { state().settings = std::move(s); }
 bool HouseAds::interactive() { return state().interactive; }
+void HouseAds::setInteractive(bool interactive) { state().interactive = interactive; }
 
 void HouseAds::scriptNextShow(ShowOutcome outcome) { state().script.push_back(outcome); }
 size_t HouseAds::scriptedShows() { return state().script.size(); }

@@ -43,6 +43,7 @@ public:
     static const AdsSettings& settings();
     static void setSettings(AdsSettings settings);
     static bool interactive();
+    static void setInteractive(bool interactive);  // tests: play the window's rules headless
 
     // Main thread, once a frame: finishes due initialisation and loads, runs the overlay's
     // countdown, then delivers the queued events.
