@@ -1,5 +1,5 @@
 // The per-step work of the physics world: mirroring moved transforms into Bullet, the
-// Bullet step, writing bodies back into transforms, and ray queries.
+// Bullet step and writing bodies back into transforms.
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -9,7 +9,6 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -101,54 +100,6 @@ void PhysicsWorld::step(float dt) {
     writeBack();
     syncedGlobalVersion_ = Transform::globalVersion();  // our own write-back is mirrored already
     contacts_->update(*this, *dispatcher_);
-}
-
-namespace {
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const QueryOptions& o, const BodyProxy* ignore)
-        : ClosestRayResultCallback(from, to), options(o), ignored(ignore) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        auto kind = (ProxyKind)o->getUserIndex();
-        if (!options.hitTriggers && (kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger)) return false;
-        if (ignored) {
-            if (o->getUserPointer() == ignored) return false;
-            if (kind == ProxyKind::BodyTrigger && static_cast<const ColliderProxy*>(o->getUserPointer())->body == ignored)
-                return false;
-        }
-        return true;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    QueryOptions options;
-    const BodyProxy* ignored;
-    int childIndex = -1;
-};
-}  // namespace
-
-bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           const QueryOptions& options) {
-    float len = glm::length(direction);
-    if (!(len > 1e-9f) || !(maxDistance > 0) || !std::isfinite(len)) return false;
-    sync();
-    // Bullet needs an end point: "unbounded" is far beyond any level.
-    float distance = std::min(maxDistance, 1.0e6f);
-    glm::vec3 dir = direction / len;
-    btVector3 from = toBt(origin), to = toBt(origin + dir * distance);
-    const BodyProxy* ignored = options.ignoreBody ? bodyProxy(*options.ignoreBody) : nullptr;
-    RayCallback cb(from, to, options, ignored);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    ColliderProxy* p = colliderOf(cb.m_collisionObject, cb.childIndex);
-    if (!p) return false;
-    hit.point = toGlm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-    hit.distance = cb.m_closestHitFraction * distance;
-    hit.collider = p->collider;
-    return true;
 }
 
 }  // namespace sky

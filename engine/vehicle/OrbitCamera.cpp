@@ -1,0 +1,96 @@
+#include "engine/vehicle/OrbitCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/vehicle/VehicleRoot.h"
+
+namespace sky {
+
+SKY_REGISTER(OrbitCamera) {
+    t.field("target", &OrbitCamera::target);
+    t.field("distance", &OrbitCamera::distance);
+    t.field("height", &OrbitCamera::height);
+    t.field("lookHeight", &OrbitCamera::lookHeight);
+    t.field("stayFlat", &OrbitCamera::stayFlat);
+    t.field("xInput", &OrbitCamera::xInput);
+    t.field("yInput", &OrbitCamera::yInput);
+    t.field("xSpeed", &OrbitCamera::xSpeed);
+    t.field("ySpeed", &OrbitCamera::ySpeed);
+    t.field("followRate", &OrbitCamera::followRate);
+    t.field("returnRate", &OrbitCamera::returnRate);
+    t.field("fieldOfView", &OrbitCamera::fieldOfView);
+    t.method("initialize", &OrbitCamera::initialize);
+}
+
+namespace {
+float wrap180(float deg) {
+    deg = std::fmod(deg + 180.0f, 360.0f);
+    if (deg < 0) deg += 360.0f;
+    return deg - 180.0f;
+}
+}  // namespace
+
+void OrbitCamera::start() {
+    if (target && !initialized_) initialize();
+}
+
+void OrbitCamera::initialize() {
+    distance_ = distance;
+    height_ = height;
+    yaw_ = pitch_ = 0;
+    Transform* t = target.get();
+    if (!t) return;
+    if (VehicleRoot* car = t->gameObject().getComponentInParent<VehicleRoot>()) {
+        distance_ += car->cameraDistanceChange;
+        height_ += car->cameraHeightChange;
+    }
+    transform().setPosition(wantedPosition(*t));
+    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    transform().lookAt(t->position() + up * lookHeight, up);
+    initialized_ = true;
+}
+
+glm::vec3 OrbitCamera::wantedPosition(const Transform& t) const {
+    glm::quat base;
+    glm::vec3 up;
+    if (stayFlat) {
+        glm::vec3 f = t.forward();
+        float heading = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
+        base = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+        up = glm::vec3(0, 1, 0);
+    } else {
+        base = t.rotation();
+        up = t.up();
+    }
+    glm::quat orbit = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
+    (void)up;
+    return t.position() + base * orbit * glm::vec3(0, height_, -distance_);
+}
+
+void OrbitCamera::lateUpdate() {
+    Transform* t = target.get();
+    if (!t) return;
+    if (!initialized_) initialize();
+    float dt = Time::deltaTime();
+    if (xInput != 0 || yInput != 0) {
+        yaw_ = wrap180(yaw_ + xInput * xSpeed * dt);
+        pitch_ = std::clamp(pitch_ + yInput * ySpeed * dt, -20.0f, 60.0f);
+    } else {
+        // Released, the orbit swings back behind the target.
+        float k = std::min(1.0f, returnRate * dt);
+        yaw_ -= wrap180(yaw_) * k;
+        pitch_ -= pitch_ * k;
+    }
+    glm::vec3 pos = transform().position();
+    pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
+    transform().setPosition(pos);
+    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    transform().lookAt(t->position() + up * lookHeight, up);
+}
+
+}  // namespace sky

@@ -1,0 +1,49 @@
+#pragma once
+// A camera that sits behind and above its target and follows it smoothly; the player can
+// swing it around with the horizontal and vertical orbit inputs, and it swings back when
+// they rest. stayFlat keeps it level with the horizon instead of tilting with the target.
+// It moves its own object; a Camera on the same object reads fieldOfView.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace sky {
+
+class Transform;
+
+class OrbitCamera : public Component {
+    SKY_TYPE(OrbitCamera, Component)
+public:
+    Ref<Transform> target;
+    float distance = 6.5f;
+    float height = 2.2f;
+    float lookHeight = 0.8f;     // the point looked at, above the target
+    bool stayFlat = true;
+    float xInput = 0;            // horizontal orbit input
+    float yInput = 0;            // vertical orbit input
+    float xSpeed = 120;          // degrees per second at full input
+    float ySpeed = 60;
+    float followRate = 6;        // per second
+    float returnRate = 2;        // how fast a released orbit swings back, per second
+    float fieldOfView = 60;
+
+    // Sets up for a new target: its car's camera offsets, and straight behind it at once.
+    void initialize();
+    float currentDistance() const { return distance_; }
+    float currentHeight() const { return height_; }
+
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    glm::vec3 wantedPosition(const Transform& t) const;
+    float distance_ = 6.5f;
+    float height_ = 2.2f;
+    float yaw_ = 0;    // orbit offset, degrees
+    float pitch_ = 0;
+    bool initialized_ = false;
+};
+
+}  // namespace sky
