@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the two screens that grant rewards, registered under the screens' class
-// names so the dispatch finds them the way it finds the real ones. When the real
-// CanvasManager_ and MainMenu land, these go and the tests use those.
+// A stand-in for the level HUD that grants rewards, registered under the screen's class
+// name so the dispatch finds it the way it finds the real one; when the real
+// CanvasManager_ lands, it goes and the tests use that. The menu's grants are read from
+// the store the real MainMenu writes to.
 #include <string>
 #include <vector>
 
@@ -9,21 +10,18 @@
 
 namespace adstest {
 
-// Every call a screen received, as "CanvasManager_.RewardPlayer".
+// Every call the HUD received, as "CanvasManager_.RewardPlayer".
 std::vector<std::string>& screenCalls();
+// The HUD's calls, then one "MainMenu.AdReward_Coins" per 5000 stored coins and one
+// "MainMenu.AdReward_Gem" per stored gem.
+std::vector<std::string> grants();
+void clearGrants();
 
 class CanvasManager_ : public sky::Component {
     SKY_TYPE(CanvasManager_, sky::Component)
 public:
     void RewardPlayer() { screenCalls().push_back("CanvasManager_.RewardPlayer"); }
     void DoNotRewardPlayer() { screenCalls().push_back("CanvasManager_.DoNotRewardPlayer"); }
-};
-
-class MainMenu : public sky::Component {
-    SKY_TYPE(MainMenu, sky::Component)
-public:
-    void AdReward_Coins() { screenCalls().push_back("MainMenu.AdReward_Coins"); }
-    void AdReward_Gem() { screenCalls().push_back("MainMenu.AdReward_Gem"); }
 };
 
 }  // namespace adstest
