@@ -30,12 +30,14 @@ void LoadingScreen::showProgress(float progress) {
 // 0) still completes.
 sky::Routine LoadingScreen::loadInBackground(int buildIndex) {
     std::shared_ptr<sky::AsyncOperation> op = sky::SceneManager::loadSceneAsync(buildIndex);
-    // The switch waits one frame after the read is done, so the full bar is drawn before
-    // the new scene replaces this one.
+    // The switch waits until the full bar has been on screen for a frame, so the player
+    // sees the load finish before the new scene replaces this one.
     op->allowSceneActivation = false;
+    bool shownFull = false;
     while (!op->isDone()) {
         showProgress(op->progress());
-        if (op->progress() >= 0.9f) op->allowSceneActivation = true;
+        if (shownFull) op->allowSceneActivation = true;
+        shownFull = op->progress() >= 0.9f;
         co_await sky::WaitForNextFrame{};
     }
     if (op->failed())
