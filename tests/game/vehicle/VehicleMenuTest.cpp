@@ -193,7 +193,9 @@ TEST_F(VehicleMenuTest, TheCameraButtonCyclesTheThreeStylesAndStoresThem) {
         EXPECT_EQ(store->getInt("cam_Option", 0), s.style);
         EXPECT_EQ(follow->enabled(), s.style == 2);
         EXPECT_EQ(orbit->enabled(), s.style != 2);
-        if (s.style != 2) EXPECT_EQ(orbit->stayFlat, s.style == 1);
+        if (s.style != 2) {
+            EXPECT_EQ(orbit->stayFlat, s.style == 1);
+        }
         EXPECT_EQ(hud("Camera Button")->findChild("Label")->getComponent<sky::Text>()->text, s.label);
     }
     // A negative step outside the styles changes no camera but is stored.
