@@ -206,6 +206,16 @@ TEST_F(VehicleMenuTest, TheCameraButtonCyclesTheThreeStylesAndStoresThem) {
     EXPECT_FALSE(orbit->enabled());
 }
 
+TEST_F(VehicleMenuTest, AStoredStyleBelowTheThreeStartsTheLevelInClassic) {
+    returningPlayer();
+    store->setInt("cam_Option", -2);
+    load(3);
+    auto* orbit = object("Main Camera")->getComponent<sky::OrbitCamera>();
+    EXPECT_TRUE(orbit->enabled());
+    EXPECT_EQ(orbit->target.get(), &car()->transform());
+    EXPECT_EQ(store->getInt("cam_Option", 0), 1);
+}
+
 TEST_F(VehicleMenuTest, TwoChaserRequestsInOneSecondSendOneChaser) {
     returningPlayer();
     load(3);
