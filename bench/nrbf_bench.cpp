@@ -1,6 +1,6 @@
 // Save and load of the cross-promotion cache file with a 500-game catalogue: the graph
 // built from the records, written through the atomic file helper (with its fsync), read
-// back and turned into records again.
+// back and turned into records again; the last two go through the game's file class.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,7 +10,9 @@
 #include "engine/serial/nrbf/NrbfFile.h"
 #include "engine/serial/nrbf/NrbfReader.h"
 #include "engine/serial/nrbf/NrbfWriter.h"
-#include "tests/interop/JovGraph.h"
+#include "engine/core/Paths.h"
+#include "game/crosspromo/JOV_Lib/JOV_Ads.h"
+#include "tests/interop/JovGameRecords.h"
 
 namespace {
 
@@ -80,5 +82,35 @@ void BM_NrbfLoadCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NrbfLoadCache)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The same through the game's own file class: records → cache file in the data folder
+// and back (what the module does at the end of every download chain).
+void BM_JovAdsSaveCache(benchmark::State& state) {
+    BenchFolder folder;
+    sky::Paths::setDataDir(folder.path);
+    const JOV_Lib::JOV_Data records = jovtest::gameRecords(catalogue());
+    for (auto _ : state) {
+        std::string error = JOV_Lib::JOV_Ads::SaveJOV_DataFile(records);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(JOV_Lib::JOV_Ads::filePath()));
+}
+BENCHMARK(BM_JovAdsSaveCache)->Unit(benchmark::kMicrosecond);
+
+void BM_JovAdsLoadCache(benchmark::State& state) {
+    BenchFolder folder;
+    sky::Paths::setDataDir(folder.path);
+    JOV_Lib::JOV_Ads::SaveJOV_DataFile(jovtest::gameRecords(catalogue()));
+    for (auto _ : state) {
+        std::optional<JOV_Lib::JOV_Data> d = JOV_Lib::JOV_Ads::GetData();
+        if (!d) state.SkipWithError("the cache file did not read back");
+        benchmark::DoNotOptimize(d->appsList.gameList.size());
+    }
+}
+BENCHMARK(BM_JovAdsLoadCache)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,11 +9,20 @@
 
 namespace sky {
 
-void ClipPlayer::start(GameObject& root, std::shared_ptr<const AnimationClipData> clip, double time) {
+void ClipPlayer::retire() {
     ++generation_;
+    if (sampling_ > 0) {
+        retiredBindings_.push_back(std::move(bindings_));  // the buffer moves; the bindings stay put
+        if (clip_) retiredClips_.push_back(clip_);
+    }
+    bindings_ = {};
+    clip_.reset();
+}
+
+void ClipPlayer::start(GameObject& root, std::shared_ptr<const AnimationClipData> clip, double time) {
+    retire();
     clip_ = std::move(clip);
     root_ = &root;
-    bindings_.clear();
     time_ = std::max(0.0, time);
     firedUpTo_ = time_ > 0 ? time_ : -1.0;
     if (!clip_) return;
@@ -26,11 +35,7 @@ void ClipPlayer::start(GameObject& root, std::shared_ptr<const AnimationClipData
     sample(localTime(time_));
 }
 
-void ClipPlayer::stop() {
-    ++generation_;
-    clip_.reset();
-    bindings_.clear();
-}
+void ClipPlayer::stop() { retire(); }
 
 bool ClipPlayer::finished() const {
     if (!clip_) return true;
@@ -58,12 +63,21 @@ double ClipPlayer::localTime(double t) const {
 }
 
 void ClipPlayer::sample(double local) {
+    const uint64_t gen = generation_;
+    auto clip = clip_;
+    ++sampling_;
     float v[16];
-    for (auto& [i, b] : bindings_) {
-        const AnimationTrack& track = clip_->tracks[i];
+    for (size_t k = 0; k < bindings_.size(); ++k) {
+        const auto& [i, b] = bindings_[k];
+        const AnimationTrack& track = clip->tracks[i];
         if (track.width() > 16) continue;
         track.sample(local, b.stepped(), v);
         b.apply(v);
+        if (gen != generation_) break;  // stopped or restarted by what it just wrote
+    }
+    if (--sampling_ == 0) {
+        retiredBindings_.clear();
+        retiredClips_.clear();
     }
 }
 

@@ -37,8 +37,15 @@ private:
     void sample(double local);
     void fireEvents(double from, double to, Component& owner);
 
+    void retire();
+
     std::shared_ptr<const AnimationClipData> clip_;
     std::vector<std::pair<size_t, PropertyBinding>> bindings_;  // track index, binding
+    // A key can switch the animated object off, and its owner then stops this player while
+    // it is still writing: the old bindings and clip wait here until the pass is over.
+    std::vector<std::vector<std::pair<size_t, PropertyBinding>>> retiredBindings_;
+    std::vector<std::shared_ptr<const AnimationClipData>> retiredClips_;
+    int sampling_ = 0;
     Ref<GameObject> root_;
     double time_ = 0.0;
     double firedUpTo_ = -1.0;  // events at or before this time have fired

@@ -9,6 +9,11 @@
 //
 // Keep routines as member functions (or lambdas without captures by reference to locals):
 // the coroutine frame outlives the call that started it.
+//
+// g++ 12 destroys temporaries of a co_await operand twice. Name an awaitable whose
+// condition captures anything with a destructor (a shared_ptr, a string) before awaiting it:
+//   WaitUntil done{[request] { return request->isDone(); }};
+//   co_await done;
 #include <coroutine>
 #include <exception>
 #include <functional>

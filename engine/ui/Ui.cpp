@@ -1,5 +1,7 @@
 #include "engine/ui/Ui.h"
 
+#include "engine/sdk/ads/AdsOverlay.h"
+
 #include <map>
 #include <vector>
 
@@ -141,6 +143,11 @@ void handle(const PointerSample& s) {
 }
 
 void process(const std::vector<PointerSample>& samples) {
+    // A full-screen ad swallows every press: the game under it sees none, now or later.
+    if (AdsOverlay::isShowing()) {
+        router().lastSequence = Input::lastPointerSequence();
+        return;
+    }
     Router& r = router();
     for (const PointerSample& s : samples) {
         if (s.sequence <= r.lastSequence) continue;
@@ -162,6 +169,7 @@ bool Ui::click(GameObject& object, std::string* whyNot) {
         if (whyNot) *whyNot = object.path() + " " + why;
         return false;
     };
+    if (AdsOverlay::isShowing()) return refuse("is under the ad that is showing");
     if (!object.activeInHierarchy()) return refuse("is not active");
     auto* button = object.getComponent<Button>();
     auto* toggle = button ? nullptr : object.getComponent<Toggle>();

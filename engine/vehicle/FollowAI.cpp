@@ -56,8 +56,10 @@ void FollowAI::fixedUpdate() {
     if (reached_) {
         car->setAccel(0);
         car->setSteer(0);
-        car->setBrake(v > 0.5f ? 1.0f : 0.0f);  // released at a stop, or brake-is-reverse would back away
-        car->setEbrake(std::abs(v) <= 0.5f ? 1.0f : 0.0f);
+        // The brake lets go before the stop and the handbrake holds the car, or brake-is-reverse
+        // would take the held brake for a wish to back away.
+        car->setBrake(v > 1.5f ? 1.0f : 0.0f);
+        car->setEbrake(v <= 1.5f ? 1.0f : 0.0f);
         stuckFor_ = 0;
         return;
     }

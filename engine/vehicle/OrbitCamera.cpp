@@ -56,19 +56,14 @@ void OrbitCamera::initialize() {
 }
 
 glm::vec3 OrbitCamera::wantedPosition(const Transform& t) const {
-    glm::quat base;
-    glm::vec3 up;
+    // Level: behind the target's heading only. Tilting: in the target's own frame.
+    glm::quat base = t.rotation();
     if (stayFlat) {
         glm::vec3 f = t.forward();
         float heading = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
         base = glm::angleAxis(heading, glm::vec3(0, 1, 0));
-        up = glm::vec3(0, 1, 0);
-    } else {
-        base = t.rotation();
-        up = t.up();
     }
     glm::quat orbit = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
-    (void)up;
     return t.position() + base * orbit * glm::vec3(0, height_, -distance_);
 }
 

@@ -78,19 +78,22 @@ void DriveAssist::apply(VehicleRoot& car, float) {
     float speed = car.speed();
     rb->addForce(-up * downforce * speed * speed, ForceMode::Acceleration);
 
-    // The turn rate the steering asks for (a bicycle through the axles); spin beyond it is damped.
-    float front = 0, rear = 0;
+    // The turn rate the steering asks for (a bicycle through the axles, rear steering
+    // included); spin beyond it is damped.
+    float front = 0, rear = 0, frontSteer = 0, rearSteer = 0;
     int nf = 0, nr = 0;
     for (const Wheel* w : car.wheels()) {
         float z = t.inverseTransformPoint(w->transform().position()).z;
-        if (w->isFront()) front += z, ++nf;
-        else rear += z, ++nr;
+        float steer = std::tan(glm::radians(w->steerAngle()));
+        if (w->isFront()) front += z, frontSteer += steer, ++nf;
+        else rear += z, rearSteer += steer, ++nr;
     }
     float wheelbase = nf && nr ? std::max(0.5f, front / nf - rear / nr) : 2.6f;
+    float turn = (nf ? frontSteer / nf : 0) - (nr ? rearSteer / nr : 0);
     float v = car.forwardSpeed();
     glm::vec3 w = car.localAngularVelocity();
     if (std::abs(v) > 3.0f) {
-        float wanted = v * std::tan(glm::radians(car.steerAngle())) / wheelbase;
+        float wanted = v * turn / wheelbase;
         rb->addTorque(up * (-stability * (w.y - wanted)), ForceMode::Acceleration);
     }
     rb->addRelativeTorque(glm::vec3(-rollStability * w.x, 0, -rollStability * w.z), ForceMode::Acceleration);

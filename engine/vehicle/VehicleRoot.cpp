@@ -91,6 +91,8 @@ void VehicleRoot::refreshParts() {
     flip_ = getComponentInChildren<FlipControl>();
 }
 
+void VehicleRoot::awake() { refreshParts(); }
+
 void VehicleRoot::start() {
     refreshParts();
     // A car must answer its inputs at any moment; Bullet would let a parked one sleep.

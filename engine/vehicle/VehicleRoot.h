@@ -79,6 +79,7 @@ public:
     // Finds the motor, transmission and aids again (after adding or removing one).
     void refreshParts();
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
     void onCollisionEnter(const Collision& c) override;

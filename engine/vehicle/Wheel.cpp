@@ -1,8 +1,6 @@
 #include "engine/vehicle/Wheel.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -87,7 +85,6 @@ void Wheel::simulate(float dt, Rigidbody& body, const WheelCommand& cmd, int whe
     q.ignoreBody = &body;
     grounded_ = Physics::raycast(top + up * r, -up, travel + 2 * r, hit, q);
     hit.distance -= r;
-    if (!grounded_ && getenv("WHEEL_DEBUG")) fprintf(stderr, "%s MISS top=%.3f len=%.3f up=%.3f %.3f %.3f\n", gameObject().name().c_str(), top.y, travel + r, up.x, up.y, up.z);
     if (!grounded_) {
         // In the air the wheel hangs at full travel and spins with the drive or slows with the brakes.
         extension_ = travel;
@@ -100,7 +97,6 @@ void Wheel::simulate(float dt, Rigidbody& body, const WheelCommand& cmd, int whe
         spinSpeed_ *= std::max(0.0f, 1.0f - (0.3f + 8.0f * brake) * dt);
         return;
     }
-    if (getenv("WHEEL_DEBUG")) fprintf(stderr, "%s top=%.3f d=%.3f hit=%s pt=%.3f\n", gameObject().name().c_str(), top.y, hit.distance, hit.collider->gameObject().name().c_str(), hit.point.y);
     contactPoint_ = hit.point;
     contactNormal_ = hit.normal;
     ground_ = hit.collider;

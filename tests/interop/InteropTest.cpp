@@ -9,12 +9,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "interop/JovGraph.h"
+#include "interop/JovGameRecords.h"
 #include "engine/serial/nrbf/AtomicFile.h"
 #include "engine/serial/nrbf/NrbfFile.h"
 #include "engine/serial/nrbf/NrbfReader.h"
 #include "engine/serial/nrbf/NrbfWriter.h"
 #include "support/TestSupport.h"
+#include "engine/core/Paths.h"
+#include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 
 namespace {
 
@@ -119,6 +121,29 @@ TEST_F(MonoInterop, FormatterFilesReadHere) {
         sky::NrbfWriteResult ours = sky::NrbfWriter::write(jovtest::toGraph(data));
         ASSERT_TRUE(ours.ok()) << ours.error;
         EXPECT_EQ(ours.bytes, readBytes(file));
+    }
+}
+
+// The game's own cache file (JOV_Lib::JOV_Ads) both ways through the formatter.
+TEST_F(MonoInterop, TheGamesCacheFileBothWays) {
+    sky::Paths::setDataDir(dir.path());
+    int n = 0;
+    for (const jovtest::JovData& sampleData : samples()) {
+        SCOPED_TRACE("sample " + std::to_string(n));
+        const JOV_Lib::JOV_Data records = jovtest::gameRecords(sampleData);
+        const jovtest::JovData expected = jovtest::mirror(records);
+
+        ASSERT_EQ(JOV_Lib::JOV_Ads::SaveJOV_DataFile(records), "");
+        const fs::path dump = dir.path() / ("game" + std::to_string(n) + ".txt");
+        ASSERT_EQ(runJov({"read", JOV_Lib::JOV_Ads::filePath().string(), dump.string()}), 0);
+        expectSameFields(expected, readLines(dump));
+
+        const fs::path input = dir.path() / ("game-in" + std::to_string(n++) + ".txt");
+        writeTokens(input, sampleData);
+        ASSERT_EQ(runJov({"write", input.string(), JOV_Lib::JOV_Ads::filePath().string()}), 0);
+        std::optional<JOV_Lib::JOV_Data> back = JOV_Lib::JOV_Ads::GetData();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, records);
     }
 }
 

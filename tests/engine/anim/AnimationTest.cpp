@@ -89,6 +89,23 @@ TEST_F(AnimationTest, APopupHidesItselfAtTheEndOfItsClip) {
     EXPECT_TRUE(Log::contains("no clip named \"Nope\""));
 }
 
+TEST_F(AnimationTest, AKeyMaySwitchOffTheAnimatedObjectItself) {
+    json blink = {{"name", "Blink"}, {"tracks", {{{"property", "active"}, {"keys", {{0, 1}, {0.2, 0}}}},
+                                                 {{"property", "scale.x"}, {"keys", {{0, 1}, {0.2, 3}}}}}}};
+    GameObject* g = load({{"name", "Flash"},
+                          {"components",
+                           {{{"type", "Animation"}, {"fields", {{"inlineClips", {blink}}}}},
+                            {{"type", "Animator"},
+                             {"fields", {{"states", {{{"name", "Blink"}, {"motion", blink}}}}}}}}}});
+    seconds(0.3);
+    EXPECT_FALSE(g->activeSelf());
+    EXPECT_FALSE(g->getComponent<Animation>()->isPlaying());
+    g->setActive(true);  // both start over
+    EXPECT_TRUE(g->getComponent<Animation>()->isPlaying());
+    seconds(0.3);
+    EXPECT_FALSE(g->activeSelf());
+}
+
 TEST_F(AnimationTest, ABarrierOpensAndCloses) {
     json open = {{"tracks", {{{"property", "rotation"}, {"keys", {{0, 0, 0, 0}, {1, 0, 0, 80}}}}}}};
     json close = {{"tracks", {{{"property", "rotation"}, {"keys", {{0, 0, 0, 80}, {1, 0, 0, 0}}}}}}};

@@ -264,3 +264,18 @@ TEST(BodiesDeterminism, SameInputsGiveTheSameMotion) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST_F(Bodies, KinematicSwitchReleasesAndHoldsABody) {
+    GameObject* brick = makeBox("Brick", {0, 10, 0}, {1, 1, 1}, 1.0f);
+    Rigidbody* rb = bodyOf(brick);
+    rb->setKinematic(true);
+    steps(20);
+    EXPECT_EQ(brick->transform().position().y, 10.0f);
+    rb->setKinematic(false);
+    steps(20);
+    float y = brick->transform().position().y;
+    EXPECT_LT(y, 9.5f) << "released, it falls";
+    rb->setKinematic(true);
+    steps(20);
+    EXPECT_EQ(brick->transform().position().y, y) << "held again where it was";
+}

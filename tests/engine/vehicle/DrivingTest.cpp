@@ -269,3 +269,22 @@ TEST(TimeKeeperFactor, IsTheFixedStepOverAHundredth) {
         EXPECT_EQ(TimeKeeper::fixedTimeFactor(), 0.0f);
     }
 }
+
+TEST(DrivingDeterminism, SameInputsDriveTheSameLine) {
+    auto drive = [] {
+        CarFixture f;
+        f.ground();
+        f.box("Wall", {6, 1, 60}, {4, 2, 4});
+        f.spawnCar();
+        std::vector<glm::vec3> path;
+        for (int i = 0; i < 400; ++i) {
+            f.car().setAccel(i < 300 ? 1.0f : 0.0f);
+            f.car().setSteer(std::sin(i * 0.03f));
+            f.car().setBoost(i > 150 && i < 200);
+            f.steps(1);
+            if (i % 50 == 0) path.push_back(f.carObject().transform().position());
+        }
+        return path;
+    };
+    EXPECT_EQ(drive(), drive());
+}
