@@ -96,7 +96,10 @@ float shadowFactor(vec3 n) {
     vec3 p = s4.xyz / s4.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float centre = texture(uShadowMap, p);
+    // One bilinear compare is hard shadows; for soft ones it also tells fully lit or fully
+    // shadowed pixels apart from edges, and only edges pay for the wider filter.
+    if (uShadowMode == 1 || centre == 0.0 || centre == 1.0) return centre;
     // Four bilinear compares around the point: a soft 4x4-texel edge for a third of
     // the cost of nine single taps.
     vec2 o = uShadowTexel * 0.75;
