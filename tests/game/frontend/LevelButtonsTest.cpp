@@ -37,7 +37,9 @@ protected:
         bool interactable = b->getComponent<sky::Button>()->interactable;
         bool lockShown = b->child(1)->activeSelf();
         EXPECT_EQ(interactable, !lockShown) << b->name();
-        if (!interactable) EXPECT_FALSE(b->child(0)->activeSelf()) << b->name();
+        if (!interactable) {
+            EXPECT_FALSE(b->child(0)->activeSelf()) << b->name();
+        }
         return interactable;
     }
 };
