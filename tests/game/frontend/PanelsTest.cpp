@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/vehicle/VehicleKeyboardInput.h"
 #include "game/frontend/CarSelectionRamp.h"
 #include "game/frontend/CarSettings.h"
 #include "game/frontend/FadeEffect.h"
@@ -177,7 +178,7 @@ TEST_F(PanelsTest, ACarThatLandsOnTheShowroomSurfaceCannotMoveAlongZ) {
     EXPECT_EQ(crate->constraints(), sky::RigidbodyConstraints::None);
 }
 
-TEST_F(PanelsTest, TheTouchSwitchWaitsHalfASecondAndToleratesADrivingSceneWithoutACar) {
+TEST_F(PanelsTest, TheCarLeavesTheKeyboardHalfASecondInAndASceneWithoutACarIsFine) {
     auto* settings = child(nullptr, "Car Settings")->addComponent<CarSettings>();
     run(0.45);
     EXPECT_FALSE(sky::Log::contains("CarSettings: no car"));
@@ -186,9 +187,13 @@ TEST_F(PanelsTest, TheTouchSwitchWaitsHalfASecondAndToleratesADrivingSceneWithou
 
     sky::GameObject* car = child(nullptr, "Player");
     car->setTag("Car");
+    auto* keys = car->addComponent<sky::VehicleKeyboardInput>();
     auto* later = child(nullptr, "Car Settings 2")->addComponent<CarSettings>();
-    run(0.6);
+    run(0.45);
+    EXPECT_TRUE(keys->enabled());
+    run(0.15);
     EXPECT_EQ(later->car_.get(), car);
+    EXPECT_FALSE(keys->enabled());
     EXPECT_TRUE(sky::Log::contains("CarSettings: the car has no MobileInputGet"));
     EXPECT_FALSE(settings->car_);
 }
