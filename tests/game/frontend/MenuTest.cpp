@@ -128,7 +128,7 @@ TEST_F(MenuTest, TheWheelZoomsAndAMoveToAnotherCarSwingsOnItsOwn) {
     frames(3);
     EXPECT_FLOAT_EQ(orbit().x, settled);  // the move is over: no more swinging
     glm::vec3 at = object("Camera Rig").transform().position();
-    // The blend ends on its last step short of 1, as the move is specified: nearly there.
+    // The blend takes its last step just short of 1: nearly there, not quite.
     EXPECT_NEAR(glm::length(at - target.position()), 10.0f, 0.5f);
     EXPECT_GT(glm::length(at - from), 0.0f);
 }
