@@ -1,5 +1,6 @@
 #include "game/frontend/BackButtonInput.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "game/frontend/MenuSpriteField.h"
@@ -52,7 +53,15 @@ void BackButtonInput::update() {
 sky::GameObject* BackButtonInput::rootView() const { return mainMenu ? mainMenu->child(0) : nullptr; }
 
 void BackButtonInput::playClick() {
-    if (sky::GameObject* g = gameSound.get()) g->sendMessage("PlayClickSound");
+    sky::GameObject* g = gameSound.get();
+    if (!g) return;
+    for (const auto& c : g->components())
+        if (c->type().findMethod("PlayClickSound")) {
+            g->sendMessage("PlayClickSound");
+            return;
+        }
+    // No click player on the object yet: its own source plays the click.
+    if (auto* source = g->getComponent<sky::AudioSource>()) source->play();
 }
 
 void BackButtonInput::BackButtonImage() {

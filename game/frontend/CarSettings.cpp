@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/vehicle/VehicleKeyboardInput.h"
 
 SKY_REGISTER(CarSettings) { t.field("car_", &CarSettings::car_); }
 
@@ -27,5 +28,5 @@ sky::Routine CarSettings::switchToTouch() {
     }
     if (sky::Component* touch = findReader(*car, kTouchReader)) touch->setEnabled(true);
     else sky::Log::debug(std::string("CarSettings: the car has no ") + kTouchReader);
-    if (sky::Component* keys = findReader(*car, kKeyboardReader)) keys->setEnabled(false);
+    if (auto* keys = car->getComponentInChildren<sky::VehicleKeyboardInput>(true)) keys->setEnabled(false);
 }

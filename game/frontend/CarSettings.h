@@ -12,8 +12,9 @@ public:
     void start() override;
 
     static constexpr float kDelaySeconds = 0.5f;
+    // The touch controls' reader on the car (the game's own, found by class name so the
+    // front end does not depend on the touch controls).
     static constexpr const char* kTouchReader = "MobileInputGet";
-    static constexpr const char* kKeyboardReader = "KeyboardInput";
 
 private:
     sky::Routine switchToTouch();

@@ -18,12 +18,16 @@ void buildPopups(Menu& m) {
                            800);
     button(modes, "Close", box(1, 1, -35, -35, 56, 56), "X", palette::kRed, {call(m.menu, "Back")}, 28);
 
-    popupBox(m.videoGem, "FREE GEM", "Watch a short video to earn 1 gem?",
-             {{"Yes", "WATCH", palette::kGreen, {call(m.menu, "WatchVideoGemYes")}},
-              {"No", "NO THANKS", palette::kGrey, {call(m.menu, "WatchVideoGemOff")}}});
-    popupBox(m.videoCash, "FREE COINS", "Watch a short video to earn 5000 coins?",
-             {{"Yes", "WATCH", palette::kGreen, {call(m.menu, "WatchVideoCashYes")}},
-              {"No", "NO THANKS", palette::kGrey, {call(m.menu, "WatchVideoCashOff")}}});
+    // The watch buttons are greyed while no rewarded video is loaded.
+    for (Node* offer : {m.videoGem, m.videoCash}) {
+        bool gem = offer == m.videoGem;
+        Node* box = popupBox(offer, gem ? "FREE GEM" : "FREE COINS",
+                             gem ? "Watch a short video to earn 1 gem?" : "Watch a short video to earn 5000 coins?",
+                             {{"Yes", "WATCH", palette::kGreen, {call(m.menu, gem ? "WatchVideoGemYes" : "WatchVideoCashYes")}},
+                              {"No", "NO THANKS", palette::kGrey, {call(m.menu, gem ? "WatchVideoGemOff" : "WatchVideoCashOff")}}});
+        Node* watch = box->child("Yes");
+        watch->comp("VideoAdsButton")["adsButton"] = watch->ref();
+    }
     popupBox(m.ratePopup, "RATE US", "Enjoying Skyway Stunts? Tell other players in the store.",
              {{"Later", "LATER", palette::kGrey, {setActive(m.ratePopup, false)}}});
     popupBox(m.quitPanel, "QUIT", "Do you really want to leave the game?",

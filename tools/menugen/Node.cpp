@@ -1,5 +1,7 @@
 #include "Node.h"
 
+#include <stdexcept>
+
 namespace gen {
 
 json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
@@ -14,6 +16,12 @@ Node* Node::addTemplate(const std::string& name, const std::string& templateName
     Node* n = add(name);
     n->template_ = templateName;
     return n;
+}
+
+Node* Node::child(const std::string& name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    throw std::runtime_error("no child " + name + " under " + name_);
 }
 
 json& Node::comp(const std::string& type) {

@@ -36,6 +36,7 @@ public:
     json ref();  // {"ref": id}
     const std::string& name() const { return name_; }
     Node* child(size_t i) const { return children_.at(i).get(); }
+    Node* child(const std::string& name) const;
     json toJson() const;
 
     static void resetIds() { nextId_ = 1; }
