@@ -99,7 +99,7 @@ TEST_F(LevelStartTest, ARestartBuildsAFreshLevelWithItsOwnHud) {
     EXPECT_EQ(sky::GameObject::findGameObjectsWithTag("Car").size(), 1u);
 }
 
-TEST_F(LevelStartTest, EveryCareerSceneOfThisIssueHasWhatTheLevelNeeds) {
+TEST_F(LevelStartTest, EveryHandBuiltCareerSceneHasWhatTheLevelNeeds) {
     returningPlayer();
     for (int index : {2, 3, 28, 38, 48}) {
         SCOPED_TRACE(index);
