@@ -11,6 +11,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/GameLoop.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -40,13 +41,15 @@ struct ScratchDir {
 
 bool isIndex(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
-int runHeadless(const CommandLine& cl, GameLoop& loop) {
+bool loadFirstScene(const CommandLine& cl) {
     std::string scene = cl.scene.empty() ? "0" : cl.scene;
     bool ok = isIndex(scene) ? SceneManager::loadSceneNow(std::stoi(scene)) : SceneManager::loadSceneNow(scene);
-    if (!ok) {
-        std::fprintf(stderr, "skyway: the scene %s could not be loaded\n", scene.c_str());
-        return 1;
-    }
+    if (!ok) std::fprintf(stderr, "skyway: the scene %s could not be loaded\n", scene.c_str());
+    return ok;
+}
+
+int runHeadless(const CommandLine& cl, GameLoop& loop) {
+    if (!loadFirstScene(cl)) return 1;
     for (long long f = 0; (cl.frames == 0 || f < cl.frames) && !Application::quitRequested(); ++f) loop.frame(cl.frameDt);
     return 0;
 }
@@ -100,11 +103,20 @@ int Application::main(int argc, char** argv) {
                 code = runner.run(cl.scenario);
             } else if (cl.headless) {
                 code = runHeadless(cl, loop);
-            } else {
+            } else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
                 std::fprintf(stderr,
-                             "skyway: this build has no window yet. Run with --headless, or start a virtual display "
-                             "once the window is available.\n");
+                             "skyway: no display found. Run with --headless, or start a virtual display (for "
+                             "example: xvfb-run -a skyway ...)\n");
                 code = 2;
+            } else if (!loadFirstScene(cl)) {
+                code = 1;
+            } else {
+                WindowOptions w;
+                w.width = cl.width;
+                w.height = cl.height;
+                w.frames = (int)cl.frames;
+                w.screenshot = cl.screenshot;
+                code = runWindowed(w, loop);
             }
         }
         KeyValueStore::setCurrent(nullptr);

@@ -82,7 +82,10 @@ int runWindowed(const WindowOptions& opts, GameLoop& loop) {
             }
             if (!inspectorHasIt) WindowEvents::dispatch(e);
         }
-        if (Screen::fullScreen() != window->fullscreen()) window->setFullscreen(Screen::fullScreen());
+        if (Screen::fullScreen() != window->fullscreen()) {
+            window->setFullscreen(Screen::fullScreen());
+            Screen::setFullScreen(window->fullscreen());  // what the window really did
+        }
         int w = 0, h = 0;
         window->drawableSize(w, h);
         Screen::setSize(w, h);

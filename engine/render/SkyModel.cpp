@@ -1,5 +1,6 @@
 #include "engine/render/SkyModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -25,14 +26,21 @@ SkyColors SkyModel::colorsOf(const Material* m) {
     return s;
 }
 
+glm::vec3 SkyModel::sunCosines(const SkyColors& s) {
+    float outer = std::cos(s.sunSize * 1.5f);
+    // The halo (cos^48) is under 1/400 of the sun's colour below 0.88.
+    return {std::cos(s.sunSize), outer, std::min(outer, 0.88f)};
+}
+
 glm::vec3 SkyModel::evaluate(const SkyColors& s, const glm::vec3& dir, const glm::vec3& toSun, bool withSun) {
     glm::vec3 d = glm::normalize(dir);
     glm::vec3 c = d.y >= 0 ? glm::mix(s.horizon, s.top, std::pow(d.y, s.exponent))
                            : glm::mix(s.horizon, s.bottom, std::pow(-d.y, 0.35f));
-    if (withSun) {
-        float cosAngle = glm::dot(d, toSun);
-        float disc = glm::smoothstep(std::cos(s.sunSize * 1.5f), std::cos(s.sunSize), cosAngle);
-        float halo = std::pow(std::max(cosAngle, 0.0f), 48.0f) * 0.35f;
+    glm::vec3 cosines = sunCosines(s);
+    float cosAngle = glm::dot(d, toSun);
+    if (withSun && cosAngle > cosines.z) {
+        float disc = glm::smoothstep(cosines.y, cosines.x, cosAngle);
+        float halo = std::pow(cosAngle, 48.0f) * 0.35f;
         c += s.sun * (disc + halo) * glm::clamp((d.y + 0.05f) * 20.0f, 0.0f, 1.0f);
     }
     return c;

@@ -25,6 +25,8 @@ class SkyModel {
 public:
     // A gradient sky material's colours (defaults for anything else).
     static SkyColors colorsOf(const Material* skyMaterial);
+    // cos(size), cos(1.5 size), and the cosine beyond which the sun adds nothing visible.
+    static glm::vec3 sunCosines(const SkyColors& sky);
     static glm::vec3 evaluate(const SkyColors& sky, const glm::vec3& direction, const glm::vec3& toSun, bool withSun = true);
     // From the current RenderSettings.
     static AmbientColors ambient();

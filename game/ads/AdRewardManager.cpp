@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/ads/RewardScreens.h"
+#include "game/frontend/MainMenu.h"
+#include "game/level/CanvasManager_.h"
 
 SKY_REGISTER(AdRewardManager) {
     t.field("rewardType", &AdRewardManager::rewardType);
@@ -20,19 +21,43 @@ void AdRewardManager::RewardMananger(bool Rewardstate) {
     else FaildReward();
 }
 
+namespace {
+// The screens that grant rewards are reached through their static instances; when the
+// screen is not loaded (a menu reward inside a level, a revive outside one) the reward
+// is skipped with a log line.
+CanvasManager_* levelHud(const char* reward) {
+    CanvasManager_* hud = CanvasManager_::instance.get();
+    if (!hud) sky::Log::debug(std::string("Reward ") + reward + " skipped: no CanvasManager_ is loaded");
+    return hud;
+}
+
+MainMenu* mainMenu(const char* reward) {
+    MainMenu* menu = MainMenu::instance.get();
+    if (!menu) sky::Log::debug(std::string("Reward ") + reward + " skipped: no MainMenu is loaded");
+    return menu;
+}
+}  // namespace
+
 void AdRewardManager::Rewared() {
     const char* name = rewardTypeName(rewardType);
     switch (rewardType) {
         case RewardType::None: break;
         case RewardType::Revive:
         case RewardType::SkipCheckpoint:
-        case RewardType::Reward2x: callRewardScreen("CanvasManager_", "RewardPlayer", name); break;
-        case RewardType::CoinReward: callRewardScreen("MainMenu", "AdReward_Coins", name); break;
-        case RewardType::GemReward: callRewardScreen("MainMenu", "AdReward_Gem", name); break;
+        case RewardType::Reward2x:
+            if (CanvasManager_* hud = levelHud(name)) hud->RewardPlayer();
+            break;
+        case RewardType::CoinReward:
+            if (MainMenu* menu = mainMenu(name)) menu->AdReward_Coins();
+            break;
+        case RewardType::GemReward:
+            if (MainMenu* menu = mainMenu(name)) menu->AdReward_Gem();
+            break;
     }
 }
 
 void AdRewardManager::FaildReward() {
-    if (rewardType == RewardType::Revive) callRewardScreen("CanvasManager_", "DoNotRewardPlayer", "Revive refusal");
+    if (rewardType == RewardType::Revive)
+        if (CanvasManager_* hud = levelHud("Revive refusal")) hud->DoNotRewardPlayer();
     rewardType = RewardType::None;
 }

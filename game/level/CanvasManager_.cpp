@@ -1,11 +1,15 @@
 #include "game/level/CanvasManager_.h"
 
+#include <string>
+#include <type_traits>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdRewardManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/frontend/FadeEffect.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelComplete.h"
 #include "game/level/Prefs.h"
@@ -29,6 +33,7 @@ SKY_REGISTER(CanvasManager_) {
     t.field("restartBtn", &CanvasManager_::restartBtn);
     t.field("respawnBtn", &CanvasManager_::respawnBtn);
     t.field("mobileInput_", &CanvasManager_::mobileInput_);
+    t.field("fadeEffect", &CanvasManager_::fadeEffect);
     t.field("car_", &CanvasManager_::car_);
     t.field("gameManager", &CanvasManager_::gameManager);
     t.field("levelComplete", &CanvasManager_::levelComplete);
@@ -59,6 +64,7 @@ void CanvasManager_::start() {
     show(respawnBtn, false);
     show(skipbtn, false);
     show(restartBtn, true);
+    if (!fadeEffect) fadeEffect = sky::GameObject::findObjectOfType<FadeEffect>();
     if (Prefs::getInt("IsFirstTime", 0) == 0) {
         // The first-run level: repair without an advert, and no pause.
         show(repairCarBtn, false);

@@ -13,6 +13,7 @@ class GameObject;
 class Text;
 }  // namespace sky
 
+class FadeEffect;
 class GameManager;
 class LevelComplete;
 class MobileInput;
@@ -40,6 +41,7 @@ public:
     sky::Ref<sky::GameObject> restartBtn;
     sky::Ref<sky::GameObject> respawnBtn;
     sky::Ref<MobileInput> mobileInput_;
+    sky::Ref<FadeEffect> fadeEffect;
     sky::Ref<sky::GameObject> car_;
     sky::Ref<GameManager> gameManager;
     sky::Ref<LevelComplete> levelComplete;

@@ -183,7 +183,8 @@ void GameManager::WatchVideoToRevive() {
 
 // A video closed before its end pays nothing and refuses nothing; the offer comes back.
 sky::Routine GameManager::watchReviveVideo() {
-    co_await sky::WaitUntil([this] { return !awaitingRevive_ || !sky::AdsOverlay::isShowing(); });
+    sky::WaitUntil videoOver{[this] { return !awaitingRevive_ || !sky::AdsOverlay::isShowing(); }};
+    co_await videoOver;
     // The ads layer delivers the close a frame or two after the overlay goes.
     for (int i = 0; i < 3 && awaitingRevive_; ++i) co_await sky::WaitForNextFrame();
     if (!awaitingRevive_) co_return;

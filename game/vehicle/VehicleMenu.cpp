@@ -116,7 +116,9 @@ void VehicleMenu::update() {
     if (activateCar) {
         SpawnVehicle(Prefs::getInt("CarSelected", 0));
         activateCar = false;
-        // Point the stored camera style at the new car.
+        // Point the stored camera style at the new car (a stored style below the three
+        // would leave no camera following it, so that one starts as CLASSIC).
+        if (Prefs::getInt("cam_Option", 1) < 1) Prefs::setInt("cam_Option", 1);
         SwitchCamera(0);
     }
 }

@@ -18,6 +18,10 @@ struct Rgb {
 };
 
 class GlFixture : public ::testing::Test {
+public:
+    static Rgb pixel(const sky::Image& img, int x, int y);  // y from the top
+    static Rgb average(const sky::Image& img, int x, int y, int radius);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,9 +30,6 @@ protected:
     sky::Image frame();
     sky::RenderSystem& renderer() { return *renderer_; }
     sky::GameLoop& loop() { return *loop_; }
-    static Rgb pixel(const sky::Image& img, int x, int y);  // y from the top
-    static Rgb average(const sky::Image& img, int x, int y, int radius);
-
     int width = 320, height = 240;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -42,7 +43,8 @@ void setSkyUniforms(Program& p, const Material* skyMat) {
     p.set("uSkySun", s.sun);
     p.set("uToSun", SkyModel::toSun());
     p.set("uSkyExponent", s.exponent);
-    p.set("uSunSize", s.sunSize);
+    glm::vec3 sunCos = SkyModel::sunCosines(s);
+    p.set("uSunCos", sunCos);
 }
 
 void setFogUniforms(Program& p) {
@@ -57,7 +59,8 @@ void setFogUniforms(Program& p) {
 
 SceneRenderer::SceneRenderer()
     : lit_(std::make_unique<Program>("lit", shaders::kLitVertex, shaders::kLitFragment)),
-      sky_(std::make_unique<Program>("sky", shaders::kFullscreenVertex, shaders::kSkyFragment)),
+      sky_(std::make_unique<Program>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
+      skyDome_(std::make_unique<Program>("sky dome", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment)),
       particle_(std::make_unique<Program>("particles", shaders::kParticleVertex, shaders::kParticleFragment)),
       shadow_(std::make_unique<ShadowMap>()),
       post_(std::make_unique<PostEffects>()) {
@@ -75,6 +78,7 @@ SceneRenderer::SceneRenderer()
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ParticleVertex, color));
     glBindVertexArray(0);
+    buildDome();
     // Samplers of different kinds must never share a unit: fix them once.
     lit_->use();
     lit_->set("uMainTex", 0);
@@ -91,6 +95,39 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &shadowInstanceBuffer_);
     glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(2, domeBuffers_);
+    glDeleteVertexArrays(1, &domeVao_);
+}
+
+void SceneRenderer::buildDome() {
+    // Rings crowd toward the horizon, where the gradient changes fastest.
+    const int segments = 64, rings = 24;
+    std::vector<glm::vec3> dirs;
+    std::vector<uint32_t> idx;
+    for (int r = 0; r <= 2 * rings; ++r) {
+        float t = (float)(r - rings) / rings;  // -1 bottom .. 1 top
+        float elevation = glm::half_pi<float>() * t * std::abs(t);
+        for (int sgm = 0; sgm <= segments; ++sgm) {
+            float a = glm::two_pi<float>() * (float)sgm / segments;
+            dirs.emplace_back(std::cos(elevation) * std::sin(a), std::sin(elevation), std::cos(elevation) * std::cos(a));
+        }
+    }
+    for (int r = 0; r < 2 * rings; ++r)
+        for (int sgm = 0; sgm < segments; ++sgm) {
+            uint32_t a = r * (segments + 1) + sgm, b = a + 1, c = a + segments + 1, d = c + 1;
+            idx.insert(idx.end(), {a, b, c, b, d, c});
+        }
+    domeIndexCount_ = (int)idx.size();
+    glGenVertexArrays(1, &domeVao_);
+    glGenBuffers(2, domeBuffers_);
+    glBindVertexArray(domeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, domeBuffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(dirs.size() * sizeof(glm::vec3)), dirs.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeBuffers_[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
 }
 
 void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
@@ -257,6 +294,7 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool sha
     unsigned name = tex ? textureName(*tex) : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
+    p.set("uHasTexture", name ? 1 : 0);
     p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
     Color c = m.color();
     p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
@@ -297,29 +335,47 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
 void SceneRenderer::drawSky(Camera& cam) {
     auto skyMat = RenderSettings::skybox();
     if (!skyMat || !skyMat->isSkybox()) return;
-    Program& p = *sky_;
-    p.use();
-    p.set("uInvViewProj", glm::inverse(cam.viewProjectionMatrix()));
-    int cube = 0;
-    if (skyMat->shaderKind() == ShaderKind::SkyboxCubemap) {
-        auto c = skyMat->getCubeMap("_Tex");
-        if (unsigned id = c ? cubeMapName(*c) : 0) {
-            glActiveTexture(GL_TEXTURE2);
-            glBindTexture(GL_TEXTURE_CUBE_MAP, id);
-            glActiveTexture(GL_TEXTURE0);
-            cube = 1;
-        }
-        p.set("uSkyTint", skyMat->getVector("_Tint"));
-    }
-    p.set("uCubeSky", cube);
-    setSkyUniforms(p, skyMat.get());
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    post_->drawFullscreen();
+    ++counters_.drawCalls;
+    if (skyMat->shaderKind() == ShaderKind::SkyboxGradient && !cam.orthographic) {
+        Program& p = *skyDome_;
+        p.use();
+        glm::mat4 rotationOnly = glm::mat4(glm::mat3(cam.viewMatrix()));
+        p.set("uViewRotProj", cam.projectionMatrix() * rotationOnly);
+        setSkyUniforms(p, skyMat.get());
+        // Whether the sun's glow can reach the view at all (else no pixel needs its sums).
+        SkyColors colors = SkyModel::colorsOf(skyMat.get());
+        float halo = std::acos(std::clamp(SkyModel::sunCosines(colors).z, -1.0f, 1.0f));
+        float tanV = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tanH = tanV * cam.aspect();
+        float halfDiagonal = std::atan(std::sqrt(tanV * tanV + tanH * tanH));
+        float toSun = std::acos(std::clamp(glm::dot(SkyModel::toSun(), cam.transform().forward()), -1.0f, 1.0f));
+        p.set("uSunInView", glm::length(colors.sun) > 0 && toSun < halfDiagonal + halo ? 1 : 0);
+        glBindVertexArray(domeVao_);
+        glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+    } else {
+        // Cube-map skies and orthographic cameras: one full-screen triangle.
+        Program& p = *sky_;
+        p.use();
+        p.set("uInvViewProj", glm::inverse(cam.viewProjectionMatrix()));
+        int cube = 0;
+        if (skyMat->shaderKind() == ShaderKind::SkyboxCubemap) {
+            auto c = skyMat->getCubeMap("_Tex");
+            if (unsigned id = c ? cubeMapName(*c) : 0) {
+                glActiveTexture(GL_TEXTURE2);
+                glBindTexture(GL_TEXTURE_CUBE_MAP, id);
+                glActiveTexture(GL_TEXTURE0);
+                cube = 1;
+            }
+            p.set("uSkyTint", skyMat->getVector("_Tint"));
+        }
+        p.set("uCubeSky", cube);
+        setSkyUniforms(p, skyMat.get());
+        post_->drawFullscreen();
+    }
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    ++counters_.drawCalls;
 }
 
 void SceneRenderer::drawParticles(Camera& cam) {

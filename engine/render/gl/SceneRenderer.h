@@ -42,13 +42,16 @@ private:
     void setMaterial(const Material& material, bool receiveShadows, bool shadows);
     void drawBatches(const std::vector<DrawBatch>& batches, bool shadows);
     void drawSky(Camera& camera);
+    void buildDome();
     void drawParticles(Camera& camera);
 
-    std::unique_ptr<Program> lit_, sky_, particle_;
+    std::unique_ptr<Program> lit_, sky_, skyDome_, particle_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<PostEffects> post_;
     DrawList list_;
     std::vector<ParticleVertex> particleVerts_;
+    unsigned domeVao_ = 0, domeBuffers_[2] = {0, 0};
+    int domeIndexCount_ = 0;
     unsigned instanceBuffer_ = 0, shadowInstanceBuffer_ = 0, particleBuffer_ = 0, particleVao_ = 0;
     RenderCounters counters_;
     const Material* boundMaterial_ = nullptr;

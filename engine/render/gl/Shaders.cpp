@@ -13,15 +13,21 @@ uniform vec3 uSkyBottom;
 uniform vec3 uSkySun;
 uniform vec3 uToSun;
 uniform float uSkyExponent;
-uniform float uSunSize;
+uniform vec3 uSunCos;  // cos(size), cos(1.5 size), where the sun's light starts to count
+// Written with real branches and no pow where a few multiplications do: the software
+// renderer runs this for every sky pixel.
 vec3 skyGradient(vec3 d, bool withSun) {
-    vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(d.y, uSkyExponent))
-                        : mix(uSkyHorizon, uSkyBottom, pow(-d.y, 0.35));
+    vec3 c;
+    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(d.y, uSkyExponent));
+    else c = mix(uSkyHorizon, uSkyBottom, pow(-d.y, 0.35));
     if (withSun) {
         float s = dot(d, uToSun);
-        float disc = smoothstep(cos(uSunSize * 1.5), cos(uSunSize), s);
-        float halo = pow(max(s, 0.0), 48.0) * 0.35;
-        c += uSkySun * (disc + halo) * clamp((d.y + 0.05) * 20.0, 0.0, 1.0);
+        if (s > uSunCos.z) {
+            float disc = smoothstep(uSunCos.y, uSunCos.x, s);
+            float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+            float halo = s16 * s16 * s16 * 0.35;  // s^48
+            c += uSkySun * (disc + halo) * clamp((d.y + 0.05) * 20.0, 0.0, 1.0);
+        }
     }
     return c;
 }
@@ -60,6 +66,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uMainTex;
 uniform vec4 uMainTexST;
+uniform int uHasTexture;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 uniform vec4 uColor;
@@ -96,7 +103,10 @@ float shadowFactor(vec3 n) {
     vec3 p = s4.xyz / s4.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     p.z -= uShadowBias;
-    if (uShadowMode == 1) return texture(uShadowMap, p);
+    float centre = texture(uShadowMap, p);
+    // One bilinear compare is hard shadows; for soft ones it also tells fully lit or fully
+    // shadowed pixels apart from edges, and only edges pay for the wider filter.
+    if (uShadowMode == 1 || centre == 0.0 || centre == 1.0) return centre;
     // Four bilinear compares around the point: a soft 4x4-texel edge for a third of
     // the cost of nine single taps.
     vec2 o = uShadowTexel * 0.75;
@@ -116,13 +126,15 @@ vec3 applyFog(vec3 c) {
 }
 
 void main() {
-    vec4 tex;
+    // Plain ifs, not ?: — the software renderer skips an untaken branch but always
+    // evaluates both sides of a select.
+    vec4 tex = vec4(1.0);
     if (uWater == 1) {
         vec2 base = vUv * uWaveScale;
         vec2 a = (base + uWaveOffset.xy) * uWaveST.xy + uWaveST.zw;
         vec2 b = (base + uWaveOffset.zw) * uWaveST.xy + uWaveST.zw;
         tex = (texture(uMainTex, a) + texture(uMainTex, b)) * 0.5;
-    } else {
+    } else if (uHasTexture == 1) {
         tex = texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
     }
     vec4 albedo = tex * uColor * vColor;
@@ -130,25 +142,32 @@ void main() {
         fragColor = vec4(applyFog(albedo.rgb), albedo.a);
         return;
     }
-    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float lit = ndl > 0.0 ? mix(1.0, shadowFactor(n), uShadowStrength) : 1.0;
-    vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
+    float lit = 1.0;
+    if (ndl > 0.0 && uShadowMode != 0) lit = mix(1.0, shadowFactor(n), uShadowStrength);
+    vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic * 0.9);
     vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);
-    vec3 h = normalize(l + v);
-    float power = exp2(uGloss * 10.0 + 1.0);
-    float spec = ndl > 0.0 && uGloss > 0.0 ? pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss : 0.0;
-    vec3 color = diffuse * (ambient + uLightColor * ndl * lit) + f0 * uLightColor * spec * lit;
+    vec3 color = diffuse * (ambient + uLightColor * (ndl * lit));
+    if (ndl > 0.0 && uGloss > 0.0) {
+        vec3 h = normalize(l + v);
+        float power = exp2(uGloss * 10.0 + 1.0);
+        float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss;
+        color += f0 * uLightColor * (spec * lit);
+    }
     if (uReflectMode != 0) {
         vec3 r = reflect(-v, n);
-        vec3 env = uReflectMode == 1 ? skyGradient(r, false) : texture(uReflectCube, r).rgb;
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        vec3 env;
+        if (uReflectMode == 1) env = skyGradient(r, false);
+        else env = texture(uReflectCube, r).rgb;
+        float f = 1.0 - max(dot(n, v), 0.0), f2 = f * f;
+        float fresnel = f2 * f2 * f;
         vec3 k = f0 + (vec3(1.0) - f0) * fresnel;
-        color += env * k * uGloss * uReflectIntensity;
+        color += env * k * (uGloss * uReflectIntensity);
     }
     color += uEmission;
     fragColor = vec4(applyFog(color), albedo.a);
@@ -178,18 +197,69 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = std::string("#version 330 core\n") + kSkyFunctions + R"(
-in vec2 vNdc;
+// The sky: one triangle over the target at the far plane; the view ray of each corner is
+// worked out once per vertex (it varies linearly across the screen).
+const std::string kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const std::string kSkyFragment = std::string("#version 330 core\n") + kSkyFunctions + R"(
+in vec3 vDir;
 uniform int uCubeSky;
 uniform samplerCube uSkyCube;
 uniform vec4 uSkyTint;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vDir);
     vec3 c = uCubeSky == 1 ? texture(uSkyCube, d).rgb * uSkyTint.rgb : skyGradient(d, true);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// The gradient sky of perspective cameras: a dome of directions around the camera with
+// the gradient worked out per vertex, so a sky pixel costs almost nothing; only pixels
+// near the sun do the sun's sums.
+const std::string kSkyDomeVertex = std::string("#version 330 core\n") + kSkyFunctions + R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewRotProj;  // projection times the camera's rotation only
+out vec3 vColor;
+out vec3 vDir;
+void main() {
+    vColor = skyGradient(aDir, false);
+    vDir = aDir;
+    gl_Position = (uViewRotProj * vec4(aDir, 1.0)).xyww;  // at the far plane
+}
+)";
+
+const std::string kSkyDomeFragment = R"(#version 330 core
+in vec3 vColor;
+in vec3 vDir;
+uniform vec3 uSkySun;
+uniform vec3 uToSun;
+uniform vec3 uSunCos;
+uniform int uSunInView;
+out vec4 fragColor;
+void main() {
+    vec3 c = vColor;
+    if (uSunInView == 0) {
+        fragColor = vec4(c, 1.0);
+        return;
+    }
+    vec3 d = normalize(vDir);
+    float s = dot(d, uToSun);
+    if (s > uSunCos.z) {
+        float disc = smoothstep(uSunCos.y, uSunCos.x, s);
+        float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+        c += uSkySun * (disc + s16 * s16 * s16 * 0.35) * clamp((d.y + 0.05) * 20.0, 0.0, 1.0);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -67,10 +67,10 @@ TEST_F(RewardDispatchTest, EachRewardReachesTheScreenThatGrantsIt) {
     boot();
     for (const Case& c : cases) {
         SCOPED_TRACE(rewardTypeName(c.reward));
-        screenCalls().clear();
+        clearGrants();
         dispatcher().rewardType = c.reward;
         dispatcher().RewardMananger(true);
-        EXPECT_EQ(screenCalls(), c.calls);
+        EXPECT_EQ(grants(), c.calls);
         EXPECT_EQ(dispatcher().rewardType, c.reward);  // a grant keeps the slot
     }
 }
@@ -78,21 +78,21 @@ TEST_F(RewardDispatchTest, EachRewardReachesTheScreenThatGrantsIt) {
 TEST_F(RewardDispatchTest, AVideoWatchedToTheEndPaysOnceAndOneClosedEarlyPaysNothing) {
     bootWithVideo();
     watch(ShowOutcome::Complete, (int)RewardType::GemReward);
-    EXPECT_EQ(screenCalls(), Calls{"MainMenu.AdReward_Gem"});
+    EXPECT_EQ(grants(), Calls{"MainMenu.AdReward_Gem"});
     EXPECT_FALSE(mediation().earnedReward);
     EXPECT_TRUE(Log::contains("HandleRewardedAdRewarded event received for 1 Reward"));
 
     // The flag was cleared: the next video, closed early, adds nothing.
     ASSERT_TRUE(waitForRewarded());
     watch(ShowOutcome::Close, (int)RewardType::GemReward);
-    EXPECT_EQ(screenCalls(), Calls{"MainMenu.AdReward_Gem"});
+    EXPECT_EQ(grants(), Calls{"MainMenu.AdReward_Gem"});
     EXPECT_EQ(HouseAds::counters().rewardedShows, 2);
     EXPECT_EQ(HouseAds::counters().rewardsEarned, 1);
 
     // A failed show pays nothing either and only logs.
     ASSERT_TRUE(waitForRewarded());
     watch(ShowOutcome::Fail, (int)RewardType::GemReward);
-    EXPECT_EQ(screenCalls(), Calls{"MainMenu.AdReward_Gem"});
+    EXPECT_EQ(grants(), Calls{"MainMenu.AdReward_Gem"});
     EXPECT_TRUE(Log::contains("HandleRewardedAdFailedToShow event received with message: "));
 }
 
@@ -104,10 +104,10 @@ TEST_F(RewardDispatchTest, ThePayoutWaitsForTheCloseAndSurvivesTheNextLoadCheck)
     ASSERT_TRUE(sky::AdsOverlay::isShowing());
     EXPECT_TRUE(sky::AdsOverlay::rewardEarned());
     EXPECT_TRUE(mediation().earnedReward);
-    EXPECT_TRUE(screenCalls().empty());
+    EXPECT_TRUE(grants().empty());
     sky::AdsOverlay::close();
     run(0.1);
-    EXPECT_EQ(screenCalls(), Calls{"MainMenu.AdReward_Coins"});
+    EXPECT_EQ(grants(), Calls{"MainMenu.AdReward_Coins"});
     EXPECT_FALSE(mediation().earnedReward);
 }
 
@@ -117,7 +117,7 @@ TEST_F(RewardDispatchTest, AskingTwiceBeforeTheCloseGrantsOnlyTheSecondReward) {
     askForVideo((int)RewardType::GemReward);  // the first is on screen: nothing else shows
     EXPECT_EQ(HouseAds::counters().rewardedShows, 1);
     run(5.5);
-    EXPECT_EQ(screenCalls(), Calls{"MainMenu.AdReward_Gem"});
+    EXPECT_EQ(grants(), Calls{"MainMenu.AdReward_Gem"});
 }
 
 TEST_F(RewardDispatchTest, OnlyARefusedReviveIsRoutedAndEveryRefusalClearsTheSlot) {
@@ -125,10 +125,10 @@ TEST_F(RewardDispatchTest, OnlyARefusedReviveIsRoutedAndEveryRefusalClearsTheSlo
     for (RewardType r : {RewardType::Revive, RewardType::SkipCheckpoint, RewardType::Reward2x, RewardType::CoinReward,
                          RewardType::GemReward, RewardType::None}) {
         SCOPED_TRACE(rewardTypeName(r));
-        screenCalls().clear();
+        clearGrants();
         dispatcher().rewardType = r;
         dispatcher().RewardMananger(false);
-        EXPECT_EQ(screenCalls(), r == RewardType::Revive ? Calls{"CanvasManager_.DoNotRewardPlayer"} : Calls{});
+        EXPECT_EQ(grants(), r == RewardType::Revive ? Calls{"CanvasManager_.DoNotRewardPlayer"} : Calls{});
         EXPECT_EQ(dispatcher().rewardType, RewardType::None);
     }
 }
@@ -156,7 +156,7 @@ TEST_F(RewardDispatchTest, WithoutALoadedVideoTheFacadeDoesNothingAtAll) {
     EXPECT_FALSE(Log::contains("Rewarded ad is not ready yet"));
     EXPECT_EQ(HouseAds::counters().rewardedShows, 0);
     run(0.1);
-    EXPECT_TRUE(screenCalls().empty());
+    EXPECT_TRUE(grants().empty());
 }
 
 TEST_F(RewardDispatchTest, TheFirstFacadeAndDispatcherToWakeStayRegistered) {

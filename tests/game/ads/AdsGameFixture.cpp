@@ -28,7 +28,7 @@ AdsGameTest::AdsGameTest() : store(std::make_unique<sky::KeyValueStore>(data.pat
     s.countdownSeconds = 5.0;
     s.testDevices = {kDeviceOne, kDeviceTwo};
     sky::HouseAds::setSettings(s);
-    screenCalls().clear();
+    clearGrants();
 }
 
 AdsGameTest::~AdsGameTest() {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the two screens that grant rewards. The level HUD's stand-in is the real
-// CanvasManager_ with its two handlers recorded, so the dispatch finds it as it finds the
-// HUD; the menu's is registered under the menu's class name until the real MainMenu lands.
+// A stand-in for the level HUD that grants rewards: the real CanvasManager_ with its two
+// handlers recorded, so the dispatch finds it as it finds the HUD. The menu's grants are
+// read from the store the real MainMenu writes to.
 #include <string>
 #include <vector>
 
@@ -10,21 +10,18 @@
 
 namespace adstest {
 
-// Every call a screen received, as "CanvasManager_.RewardPlayer".
+// Every call the HUD received, as "CanvasManager_.RewardPlayer".
 std::vector<std::string>& screenCalls();
+// The HUD's calls, then one "MainMenu.AdReward_Coins" per 5000 stored coins and one
+// "MainMenu.AdReward_Gem" per stored gem.
+std::vector<std::string> grants();
+void clearGrants();
 
 class CanvasManagerProbe : public ::CanvasManager_ {
     SKY_TYPE(CanvasManagerProbe, ::CanvasManager_)
 public:
     void RewardPlayer() override { screenCalls().push_back("CanvasManager_.RewardPlayer"); }
     void DoNotRewardPlayer() override { screenCalls().push_back("CanvasManager_.DoNotRewardPlayer"); }
-};
-
-class MainMenu : public sky::Component {
-    SKY_TYPE(MainMenu, sky::Component)
-public:
-    void AdReward_Coins() { screenCalls().push_back("MainMenu.AdReward_Coins"); }
-    void AdReward_Gem() { screenCalls().push_back("MainMenu.AdReward_Gem"); }
 };
 
 }  // namespace adstest

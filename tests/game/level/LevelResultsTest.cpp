@@ -118,12 +118,12 @@ TEST_F(LevelResultsTest, NextGoesOneOnAndStopsAtTheModesLastLevel) {
 TEST_F(LevelResultsTest, RestartReloadsTheLevelAndHomeLeavesUnfrozen) {
     returningPlayer("Classic", 3);
     load(3);
-    GameManager* before = &gm();
+    uint64_t before = gm().instanceId();
     gm().LevelComplete();
     ASSERT_TRUE(sky::Ui::click(*hud("Level Complete")->findDescendant("Restart Button")));
     EXPECT_EQ(sky::Time::timeScale(), 1.0f);
     frames(2);
-    EXPECT_NE(&gm(), before);
+    EXPECT_NE(gm().instanceId(), before);
     EXPECT_EQ(store->getInt("Coins", 0), 2000);
 
     gm().LevelComplete();
@@ -136,12 +136,12 @@ TEST_F(LevelResultsTest, RestartReloadsTheLevelAndHomeLeavesUnfrozen) {
 TEST_F(LevelResultsTest, TheFailedPopupRestartsWithoutStoppingTime) {
     returningPlayer("Classic", 3);
     load(3);
-    GameManager* before = &gm();
+    uint64_t before = gm().instanceId();
     gm().LevelFailed();
     EXPECT_EQ(sky::Time::timeScale(), 1.0f);
     ASSERT_TRUE(sky::Ui::click(*hud("Level Failed")->findDescendant("Restart Button")));
     frames(2);
-    EXPECT_NE(&gm(), before);
+    EXPECT_NE(gm().instanceId(), before);
     EXPECT_FALSE(active(hud("Level Failed")));
 }
 

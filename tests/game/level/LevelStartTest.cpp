@@ -89,16 +89,17 @@ TEST_F(LevelStartTest, TheCarStartsAtTheSpawnPointAndTheListsAreTheLevels) {
 TEST_F(LevelStartTest, ARestartBuildsAFreshLevelWithItsOwnHud) {
     returningPlayer();
     load(3);
-    CanvasManager_* first = CanvasManager_::instance.get();
+    uint64_t first = CanvasManager_::instance->instanceId();
     sky::SceneManager::loadScene(3);
     frames(2);
     ASSERT_TRUE(CanvasManager_::instance);
-    EXPECT_NE(CanvasManager_::instance.get(), first);
+    EXPECT_NE(CanvasManager_::instance->instanceId(), first);
+    EXPECT_TRUE(CanvasManager_::instance->gameObject().activeInHierarchy());
     EXPECT_EQ(sky::GameObject::findObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(sky::GameObject::findGameObjectsWithTag("Car").size(), 1u);
 }
 
-TEST_F(LevelStartTest, EveryCareerSceneOfThisIssueHasWhatTheLevelNeeds) {
+TEST_F(LevelStartTest, EveryHandBuiltCareerSceneHasWhatTheLevelNeeds) {
     returningPlayer();
     for (int index : {2, 3, 28, 38, 48}) {
         SCOPED_TRACE(index);

@@ -107,7 +107,9 @@ TEST_F(CareerTest, WithNoVideoLoadedTheReviveOfferStaysOpen) {
     GameManager::checkPointCount = 1;
     gm().ResumeLevel();
     ASSERT_TRUE(active(hud("Revive Offer")));
-    ASSERT_TRUE(sky::Ui::click(*hud("Watch Button")));
+    run(0.6);
+    EXPECT_FALSE(sky::Ui::click(*hud("Watch Button"))) << "the watch button is greyed out";
+    gm().WatchVideoToRevive();
     EXPECT_TRUE(active(hud("Revive Offer")));
     EXPECT_FALSE(gm().awaitingReviveVideo());
     EXPECT_TRUE(sky::Log::contains("no rewarded video is ready"));

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/ShadowMap.h"
+#include "support/TestSupport.h"
+
+namespace {
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sky::Screen::setSize(1280, 720);
+        camera = sky::createGameObject("Cam")->addComponent<sky::Camera>();
+        shared = sky::Material::create("Standard", "Shared");
+    }
+    sky::MeshRenderer* box(glm::vec3 pos, std::shared_ptr<sky::Material> mat = nullptr) {
+        sky::GameObject* g = sky::createGameObject("Box");
+        g->transform().setPosition(pos);
+        auto* r = g->addComponent<sky::MeshRenderer>();
+        r->sharedMaterial = mat ? mat : shared;
+        return r;
+    }
+    sky::DrawList build(bool casters = false) {
+        sky::DrawList list;
+        list.build(sky::Frustum::fromMatrix(camera->viewProjectionMatrix()), camera->transform().position(), casters);
+        return list;
+    }
+    skytest::EngineFixture engine;
+    sky::Camera* camera = nullptr;
+    std::shared_ptr<sky::Material> shared;
+};
+}  // namespace
+
+TEST_F(DrawListTest, OneMeshOneMaterialIsOneBatch) {
+    for (int i = 0; i < 1000; ++i) box({(i % 40) - 20.0f, (i / 40) * 0.5f - 6, 30});
+    sky::DrawList list = build();
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].count, 1000u);
+    EXPECT_EQ(list.instances.size(), 1000u);
+    EXPECT_EQ(list.instances[0].model[3].z, 30.0f);
+}
+
+TEST_F(DrawListTest, OwnMaterialsMeshesAndMirroringSplitBatches) {
+    for (int i = 0; i < 6; ++i) box({i * 1.0f, 0, 20});
+    auto* special = box({0, 2, 20});
+    special->material()->setColor({1, 0, 0, 1});
+    box({2, 2, 20})->mesh = sky::PrimitiveType::Sphere;
+    box({4, 2, 20})->transform().setLocalScale({-1, 1, 1});
+    sky::DrawList list = build();
+    ASSERT_EQ(list.opaque.size(), 4u);
+    uint32_t total = 0;
+    for (const auto& b : list.opaque) total += b.count;
+    EXPECT_EQ(total, 9u);
+    int mirrored = 0;
+    for (const auto& b : list.opaque) mirrored += b.mirrored;
+    EXPECT_EQ(mirrored, 1);
+}
+
+TEST_F(DrawListTest, OnlyWhatTheCameraSeesAndOnlyCastersForShadows) {
+    box({0, 0, 10});
+    box({0, 0, -10});          // behind
+    box({500, 0, 10});         // far to the side
+    box({0, 0, 2000});         // past the far plane
+    box({0, 2, 10})->castShadows = false;
+    auto* hidden = box({0, 4, 10});
+    hidden->gameObject().setActive(false);
+    auto* off = box({0, 6, 10});
+    off->setEnabled(false);
+    EXPECT_EQ(build().instances.size(), 2u);
+    EXPECT_EQ(build(true).instances.size(), 1u);
+    off->setEnabled(true);
+    EXPECT_EQ(build().instances.size(), 3u);
+}
+
+TEST_F(DrawListTest, TransparentThingsComeFarToNearAfterOpaque) {
+    auto glass = sky::Material::create("Transparent", "Glass");
+    box({0, 0, 10}, glass);
+    box({0, 0, 30}, glass);
+    box({0, 0, 20}, glass);
+    box({0, 0, 5});
+    sky::DrawList list = build();
+    ASSERT_EQ(list.transparent.size(), 3u);
+    EXPECT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.instances[list.transparent[0].first].model[3].z, 30.0f);
+    EXPECT_EQ(list.instances[list.transparent[2].first].model[3].z, 10.0f);
+    EXPECT_TRUE(build(true).transparent.empty());
+}
+
+TEST_F(DrawListTest, MovingAParentMovesWhatTheChildDraws) {
+    auto* child = box({0, 0, 10});
+    sky::GameObject* parent = sky::createGameObject("Parent");
+    child->transform().setParent(&parent->transform());
+    EXPECT_NEAR(child->bounds().center().z, 10.0f, 1e-5f);
+    parent->transform().setPosition({0, 0, 5});
+    EXPECT_NEAR(child->bounds().center().z, 15.0f, 1e-5f);
+    EXPECT_NEAR(build().instances[0].model[3].z, 15.0f, 1e-5f);
+}
+
+TEST_F(DrawListTest, ShadowFitHoldsTheShadowedPartOfTheView) {
+    camera->transform().setPosition({10, 5, -20});
+    camera->transform().setEulerAngles({15, 30, 0});
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.4f, -0.8f, 0.3f));
+    sky::gl::ShadowFit fit = sky::gl::fitShadow(*camera, lightDir, 60.0f, 1024);
+    // Points the camera sees within the shadow distance land inside the light's view.
+    for (float z : {1.0f, 20.0f, 59.0f})
+        for (glm::vec2 vp : {glm::vec2(0, 0), glm::vec2(1, 1), glm::vec2(0.5f, 0.5f), glm::vec2(1, 0)}) {
+            sky::ViewRay r = camera->viewportPointToRay(vp);
+            glm::vec3 p = camera->transform().position() + r.direction * (z / glm::dot(r.direction, camera->transform().forward()));
+            glm::vec4 clip = fit.viewProjection * glm::vec4(p, 1.0f);
+            EXPECT_LE(std::abs(clip.x / clip.w), 1.0f);
+            EXPECT_LE(std::abs(clip.y / clip.w), 1.0f);
+            EXPECT_LE(std::abs(clip.z / clip.w), 1.0f);
+        }
+    EXPECT_GT(fit.texelWorld, 0.0f);
+}
