@@ -442,7 +442,7 @@ void CourseBuilder::finish() {
     c_.cover(a, b, 20);
     c_.pillar(a + dir * 15.0, yaw, 4);
     c_.pillar(a + dir * 45.0, yaw, 4);
-    c_.box("End Wall", b - dir * 0.5 + kUp * 1.5, {0, yaw, 0}, {20, 3, 1}, c_.palette().pillar, true);
+    c_.box("End Wall", b - dir * 0.5 + kUp * 0.5, {0, yaw, 0}, {20, 1, 1}, c_.palette().kerb, true);
     for (double s = 4; s <= kStop; s += 4) {
         double share = s / kStop;
         c_.point(a + dir * s, s <= kGate + 4 ? 20.0 : std::max(0.0, 20 * (1 - share)));
