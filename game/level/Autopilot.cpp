@@ -133,12 +133,7 @@ void Autopilot::update() {
             buildLine();
             sky::Log::debug("autopilot: " + std::string(line_.planned() ? "follows the driving line" : "follows the road") +
                             " (" + std::to_string((int)line_.length()) + " m)");
-            // The autopilot steers with the arrows; in tilt mode the car would take its
-            // steering from the device instead.
-            if (auto* reader = c->getComponent<MobileInputGet>(); reader && reader->useAccelerometer) {
-                reader->useAccelerometer = false;
-                sky::Log::debug("autopilot: steers with the arrows instead of tilt");
-            }
+            reader_ = c->getComponent<MobileInputGet>();
             if (sky::VehicleRoot* r = root_.get()) {
                 float front = -1e9f, rear = 1e9f;
                 for (sky::Wheel* w : r->wheels()) {
@@ -155,6 +150,12 @@ void Autopilot::update() {
 void Autopilot::fixedUpdate() {
     sky::VehicleRoot* car = root_.get();
     if (!car || state_ == State::Failed) return;
+    // The autopilot steers with the arrows; in tilt mode the car's reader would take the
+    // steering from the device instead. The player's stored choice stays as it is.
+    if (MobileInputGet* reader = reader_.get(); reader && reader->useAccelerometer) {
+        reader->useAccelerometer = false;
+        sky::Log::debug("autopilot: steers with the arrows instead of tilt");
+    }
     if (state_ == State::Waiting) state_ = State::Driving;
     if (state_ == State::Driving) {
         driveTime_ += sky::Time::fixedDeltaTime();
@@ -218,7 +219,7 @@ void Autopilot::drive(sky::VehicleRoot& car) {
     float steer = airborne ? 0.0f : steerFor(car, line_.positionAt(along_ + ahead));
 
     // A little ahead of the car, so it is at the speed when it gets there.
-    float want = line_.speedAt(along_ + std::max(2.0f, 0.3f * v));
+    float want = line_.speedAt(along_ + 4.0f + 0.3f * std::max(0.0f, v));
     if (!line_.planned()) want = std::min(want, line_.brakingSpeed(along_, 150, braking));
     float error = want - v;
     float accel = 0, brake = 0, ebrake = 0;

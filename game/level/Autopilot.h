@@ -16,6 +16,7 @@ class EndPoint;
 class GameManager;
 class LevelStatus;
 class MobileInput;
+class MobileInputGet;
 
 class Autopilot : public sky::Component {
     SKY_TYPE(Autopilot, sky::Component)
@@ -56,6 +57,7 @@ private:
     sky::Ref<sky::GameObject> car_;
     sky::Ref<sky::VehicleRoot> root_;
     sky::Ref<MobileInput> controls_;
+    sky::Ref<MobileInputGet> reader_;
     sky::Ref<GameManager> game_;
     sky::Ref<EndPoint> finish_;
     AutopilotLine line_;

@@ -94,7 +94,8 @@ AutopilotLine AutopilotLine::traceRoad(const glm::vec3& start, const glm::vec3& 
         }
         line.add(pos, 0);
     }
-    for (size_t i = next; i < waypoints.size(); ++i)
+    // The waypoints not yet reached, and at least the last one: the line ends there.
+    for (size_t i = std::min(next, waypoints.size() - 1); i < waypoints.size(); ++i)
         if (flatDistance(line.points_.back().pos, waypoints[i]) > 1e-3f) line.add(waypoints[i], 0);
     line.speedsFromBends();
     return line;
@@ -123,27 +124,47 @@ void AutopilotLine::speedsFromBends() {
 
 float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {
     if (points_.size() < 2) return 0;
-    // A window around the last segment: the course never comes back near itself, and a
-    // car cannot skip far ahead between two physics steps.
-    size_t from = hint > 3 ? hint - 3 : 0;
-    size_t to = std::min(points_.size() - 1, hint + 40);
-    float best = 1e30f, bestAlong = points_[from].along;
-    size_t bestSeg = from;
-    glm::vec2 q(p.x, p.z);
-    for (size_t i = from; i < to; ++i) {
-        glm::vec2 a(points_[i].pos.x, points_[i].pos.z), b(points_[i + 1].pos.x, points_[i + 1].pos.z);
-        glm::vec2 ab = b - a;
-        float l2 = glm::dot(ab, ab);
-        float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
-        float d = glm::length(q - (a + t * ab));
-        if (d < best) {
-            best = d;
-            bestSeg = i;
-            bestAlong = points_[i].along + t * (points_[i + 1].along - points_[i].along);
+    auto search = [&](size_t from, size_t to, float& best, size_t& seg) {
+        float along = points_[from].along;
+        glm::vec2 q(p.x, p.z);
+        for (size_t i = from; i < to; ++i) {
+            glm::vec2 a(points_[i].pos.x, points_[i].pos.z), b(points_[i + 1].pos.x, points_[i + 1].pos.z);
+            glm::vec2 ab = b - a;
+            float l2 = glm::dot(ab, ab);
+            float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
+            float d = glm::length(q - (a + t * ab));
+            if (d < best) {
+                best = d;
+                seg = i;
+                along = points_[i].along + t * (points_[i + 1].along - points_[i].along);
+            }
         }
+        return along;
+    };
+    // First a window round the last segment: a car cannot skip far between two physics
+    // steps, and a course may pass near itself further on. A car put somewhere else (a
+    // revive at a checkpoint) is looked for along the whole line.
+    constexpr float kLost = 15.0f;
+    float best = 1e30f;
+    size_t seg = hint;
+    size_t from = std::min(hint > 3 ? hint - 3 : 0, points_.size() - 2);
+    size_t to = std::min(points_.size() - 1, hint + 40);
+    float along = search(from, to, best, seg);
+    // Nearest at the window's far end: the car may be further on still.
+    while (seg + 1 == to && to < points_.size() - 1) {
+        size_t more = std::min(points_.size() - 1, to + 40);
+        float further = best;
+        size_t s2 = seg;
+        float a2 = search(to, more, further, s2);
+        if (further >= best) break;
+        best = further, seg = s2, along = a2, to = more;
     }
-    hint = bestSeg;
-    return bestAlong;
+    if (best > kLost) {
+        best = 1e30f;
+        along = search(0, points_.size() - 1, best, seg);
+    }
+    hint = seg;
+    return along;
 }
 
 size_t AutopilotLine::segmentAt(float along) const {

@@ -35,7 +35,8 @@ public:
     const std::vector<Point>& points() const { return points_; }
 
     // Metres along the line of the point nearest to `p` (ground plane), searching a
-    // window after `hint` (a segment index the caller keeps between calls).
+    // window after `hint` (a segment index the caller keeps between calls), and the whole
+    // line when nothing in the window is near.
     float project(const glm::vec3& p, size_t& hint) const;
     glm::vec3 positionAt(float along) const;
     float speedAt(float along) const;

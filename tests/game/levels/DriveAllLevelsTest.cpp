@@ -1,0 +1,96 @@
+// Every career level and the first-run level, driven by the autopilot from the spawn
+// point to the finish as a player would start it: through every checkpoint, never into a
+// fail zone, within a time bound that follows the course's length, and the result screen
+// comes up. Each program run prints a table of the levels it drove.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/career_support/CareerFixture.h"
+#include "game/level/Autopilot.h"
+#include "game/level/AutopilotSystem.h"
+#include "LevelCases.h"
+
+namespace levelstest {
+namespace {
+
+struct Row {
+    std::string level, mode, result;
+    float seconds = 0, bound = 0;
+    int passed = 0, gates = 0;
+};
+std::vector<Row>& rows() {
+    static std::vector<Row> r;
+    return r;
+}
+
+class TablePrinter : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (rows().empty()) return;
+        std::printf("\n%-10s %-9s %15s %7s %12s  %s\n", "level", "mode", "time to finish", "bound", "checkpoints", "result");
+        for (const Row& r : rows())
+            std::printf("%-10s %-9s %13.1f s %5.0f s %8d of %d  %s\n", r.level.c_str(), r.mode.c_str(), r.seconds, r.bound,
+                        r.passed, r.gates, r.result.c_str());
+        std::fflush(stdout);
+    }
+};
+[[maybe_unused]] const auto* const kTable = ::testing::AddGlobalTestEnvironment(new TablePrinter);
+
+// Average speed a course must at least be driven at, and a start allowance.
+constexpr float kSlowestAverage = 12.0f;  // m/s
+constexpr float kStartAllowance = 15.0f;  // s
+constexpr float kFirstRunBound = 60.0f;   // s; the hand-built level has no recorded length
+
+class DriveLevel : public careertest::CareerTest, public ::testing::WithParamInterface<LevelCase> {
+protected:
+    void TearDown() override { AutopilotSystem::setEnabled(false); }
+};
+
+TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
+    const LevelCase& c = GetParam();
+    if (c.firstRun()) store->setInt("IsFirstTime", 0);  // a fresh install: the welcome panel is up
+    else returningPlayer(c.mode, c.buildIndex);
+    ASSERT_TRUE(AutopilotSystem::setEnabled(true));
+    load(c.buildIndex);
+    Autopilot* pilot = AutopilotSystem::current();
+    ASSERT_TRUE(pilot) << "no autopilot joined " << c.label();
+
+    float bound = kFirstRunBound;
+    const auto& settings = sky::SceneManager::activeScene().settings();
+    if (auto course = settings.find("course"); course != settings.end()) {
+        EXPECT_EQ(course->value("mode", ""), c.mode) << "the scene's mode differs from the level numbering";
+        bound = course->value("length", 0.0f) / kSlowestAverage + kStartAllowance;
+    }
+    for (int f = 0; f < (int)((bound + 5) * 60) && !pilot->done(); ++f) frames(1);
+
+    Row row{c.label(), c.firstRun() ? "-" : c.mode, pilot->done() ? (pilot->failure().empty() ? "finished" : pilot->failure()) : "still driving",
+            pilot->driveTime(), bound, pilot->checkpointsPassed(), pilot->checkpointCount()};
+    rows().push_back(row);
+    ASSERT_EQ(pilot->state(), Autopilot::State::Finished) << pilot->resultLine();
+    EXPECT_EQ(pilot->checkpointsPassed(), pilot->checkpointCount()) << pilot->resultLine();
+    EXPECT_GE(pilot->checkpointCount(), 1);
+    EXPECT_LE(pilot->driveTime(), bound) << pilot->resultLine();
+
+    // As for a player, the result follows 2 s after the finish.
+    run(2.3);
+    EXPECT_TRUE(active(hud(c.firstRun() ? "Welcome End" : "Level Complete"))) << c.label();
+    if (!c.firstRun()) {
+        EXPECT_EQ(store->getInt("Coins", 0), 2000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, DriveLevel, ::testing::ValuesIn(careerLevels(true)),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             const LevelCase& c = info.param;
+                             char name[64];
+                             if (c.firstRun()) std::snprintf(name, sizeof name, "Index02_FirstRun");
+                             else std::snprintf(name, sizeof name, "Index%02d_%s_Level%02d", c.buildIndex, c.mode.c_str(), c.level);
+                             return std::string(name);
+                         });
+
+}  // namespace
+}  // namespace levelstest

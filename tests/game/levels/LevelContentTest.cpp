@@ -1,0 +1,149 @@
+// What every generated career level holds (spawn point, light, skies, gates in order on
+// the driving line, the finish after them, a fail zone under every part of the course),
+// and that the levels of each mode get longer, narrower and jump further.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "game/career_support/CareerFixture.h"
+#include "game/level/AutopilotLine.h"
+#include "game/level/CheckPoint.h"
+#include "game/level/CheckpointManager.h"
+#include "game/level/EndPoint.h"
+#include "game/level/LevelStatus.h"
+#include "LevelCases.h"
+
+namespace levelstest {
+namespace {
+
+class LevelContent : public careertest::CareerTest {
+protected:
+    AutopilotLine loadLevel(const LevelCase& c) {
+        returningPlayer(c.mode, c.buildIndex);
+        load(c.buildIndex);
+        frames(1);  // the gates go up on the first frame
+        return AutopilotLine::fromSettings(settings());
+    }
+    const nlohmann::json& settings() { return sky::SceneManager::activeScene().settings(); }
+
+    // Metres of the driving line with no road under it: the longest flight.
+    float longestFlight(const AutopilotLine& line) {
+        sky::QueryOptions solid;
+        solid.hitTriggers = false;
+        float longest = 0, current = 0;
+        for (float s = 0; s < line.length(); s += 1) {
+            sky::RaycastHit hit;
+            bool road = sky::Physics::raycast(line.positionAt(s) + glm::vec3(0, 1, 0), {0, -1, 0}, 3, hit, solid);
+            current = road ? 0 : current + 1;
+            longest = std::max(longest, current);
+        }
+        return longest;
+    }
+    // The narrowest road slab of the course.
+    float narrowestRoad() {
+        float narrowest = 1e9f;
+        std::function<void(sky::GameObject&)> walk = [&](sky::GameObject& g) {
+            if (g.name() == "Road" && g.getComponent<sky::BoxCollider>()) narrowest = std::min(narrowest, g.transform().localScale().x);
+            for (size_t i = 0; i < g.childCount(); ++i) walk(*g.child(i));
+        };
+        for (const auto& root : sky::SceneManager::activeScene().roots()) walk(*root);
+        return narrowest;
+    }
+};
+
+class EveryLevel : public LevelContent, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(EveryLevel, HoldsWhatALevelNeeds) {
+    const LevelCase& c = GetParam();
+    AutopilotLine line = loadLevel(c);
+    ASSERT_FALSE(line.empty()) << "no driving line";
+    ASSERT_TRUE(object("spawn point Main"));
+    sky::GameObject* light = object("Directional light");
+    ASSERT_TRUE(light);
+    EXPECT_TRUE(light->getComponent<sky::Light>());
+    EXPECT_GE(settings()["skies"].size(), 2u);
+    EXPECT_EQ(settings()["course"]["mode"], c.mode);
+    EXPECT_EQ(settings()["course"]["level"], c.level);
+    ASSERT_TRUE(car());
+
+    // Gates: one per list entry, each on the line, in the order they are driven.
+    auto* list = sky::GameObject::findObjectOfType<CheckpointManager>();
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->Checkpoints.size(), 2u);
+    EXPECT_EQ(sky::GameObject::findObjectsOfType<CheckPoint>().size(), list->Checkpoints.size());
+    size_t hint = 0;
+    float last = -1;
+    for (size_t i = 0; i < list->Checkpoints.size(); ++i) {
+        glm::vec3 p = list->Checkpoints[i]->position();
+        float along = line.project(p, hint);
+        EXPECT_LT(glm::length(line.positionAt(along) - p), 1.0f) << "gate " << i + 1 << " is off the line: " << p.x << " " << p.y << " " << p.z << " line " << line.positionAt(along).x << " " << line.positionAt(along).y << " " << line.positionAt(along).z;
+        EXPECT_GT(along, last) << "gate " << i + 1 << " comes before the one listed ahead of it";
+        last = along;
+    }
+    auto* finish = sky::GameObject::findObjectOfType<EndPoint>();
+    ASSERT_TRUE(finish);
+    float finishAlong = line.project(finish->transform().position(), hint);
+    EXPECT_GT(finishAlong, last);
+    EXPECT_LT(glm::length(line.positionAt(finishAlong) - finish->transform().position()), 1.0f);
+
+    // A fail zone under every part of the course, well below it.
+    auto zones = sky::GameObject::findObjectsOfType<LevelStatus>();
+    ASSERT_FALSE(zones.empty());
+    for (const auto& pt : line.points()) {
+        bool under = false;
+        for (LevelStatus* z : zones) {
+            sky::Bounds b = z->getComponent<sky::BoxCollider>()->bounds();
+            under |= pt.pos.x > b.min().x && pt.pos.x < b.max().x && pt.pos.z > b.min().z && pt.pos.z < b.max().z &&
+                     b.max().y < pt.pos.y - 3;
+        }
+        ASSERT_TRUE(under) << "nothing catches a fall at " << pt.pos.x << ", " << pt.pos.y << ", " << pt.pos.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Career, EveryLevel, ::testing::ValuesIn(careerLevels(false)),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             char name[48];
+                             std::snprintf(name, sizeof name, "Level%02d_%s", info.param.level, info.param.mode.c_str());
+                             return std::string(name);
+                         });
+
+TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
+    struct Measure {
+        int level = 0, difficulty = 0;
+        float length = 0, narrowest = 0, flight = 0;
+    };
+    std::map<std::string, std::vector<Measure>> byMode;
+    for (const LevelCase& c : careerLevels(false)) {
+        AutopilotLine line = loadLevel(c);
+        Measure m;
+        m.level = c.level;
+        m.difficulty = settings()["course"]["difficulty"].get<int>();
+        m.length = line.length();
+        m.narrowest = narrowestRoad();
+        m.flight = longestFlight(line);
+        byMode[c.mode].push_back(m);
+    }
+    std::printf("%-9s %-6s %4s %8s %10s %8s\n", "mode", "level", "diff", "length", "narrowest", "flight");
+    for (const auto& [mode, list] : byMode) {
+        SCOPED_TRACE(mode);
+        for (const Measure& m : list)
+            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m\n", mode.c_str(), m.level, m.difficulty, m.length, m.narrowest, m.flight);
+        for (size_t i = 1; i < list.size(); ++i) EXPECT_GE(list[i].difficulty, list[i - 1].difficulty) << "level " << list[i].level;
+        const Measure &first = list.front(), &last = list.back();
+        EXPECT_EQ(first.difficulty, 1);
+        EXPECT_EQ(last.difficulty, 10);
+        EXPECT_GT(last.length, first.length * 1.3f);
+        EXPECT_LT(last.narrowest, first.narrowest);
+        EXPECT_GT(last.flight, first.flight);
+    }
+}
+
+}  // namespace
+}  // namespace levelstest
