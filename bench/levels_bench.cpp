@@ -1,6 +1,6 @@
 // Career levels: loading each level scene headless (parse, build, awake; then the first
-// frame, which spawns the car and places the gates), and 60 simulated seconds of a level
-// driven by the autopilot, reported as a multiple of real time. Loading any level must
+// frame, which spawns the car and places the gates), and up to 60 simulated seconds of a
+// level driven by the autopilot, reported as a multiple of real time. Loading any level must
 // stay within 20 ms: load_ms is the median over the repetitions, first_frame_ms the
 // frame after it.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/level/Autopilot.h"
 #include "game/level/AutopilotSystem.h"
 
 namespace {
@@ -80,22 +81,32 @@ void BM_LoadCareerLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCareerLevel)->DenseRange(2, 57, 1)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// Argument: build index. 60 s of the level with the autopilot at 60 frames a second.
+// Argument: build index. Up to 60 s of driving with the autopilot at 60 frames a second
+// (less when the level is finished sooner); simulated driving time over wall time.
 void BM_AutopilotSixtySeconds(benchmark::State& state) {
     LevelWorld world;
     int index = (int)state.range(0);
     std::vector<double> factors;
+    double driven = 0;
     for (auto _ : state) {
         AutopilotSystem::setEnabled(true);
         sky::SceneManager::loadSceneNow(index);
+        world.loop->frame(1.0f / 60.0f);
+        Autopilot* pilot = AutopilotSystem::current();
+        if (!pilot) {
+            state.SkipWithError("no autopilot joined the level");
+            break;
+        }
         auto t0 = Clock::now();
-        for (int f = 0; f < 3600; ++f) world.loop->frame(1.0f / 60.0f);
+        for (int f = 0; f < 3600 && !pilot->done(); ++f) world.loop->frame(1.0f / 60.0f);
         double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        factors.push_back(60.0 / std::max(wall, 1e-9));
+        driven = pilot->driveTime();
+        factors.push_back(driven / std::max(wall, 1e-9));
     }
     AutopilotSystem::setEnabled(false);
     state.counters["x_real_time"] = median(factors);
+    state.counters["driven_s"] = driven;
 }
-BENCHMARK(BM_AutopilotSixtySeconds)->Arg(3)->Arg(27)->Arg(37)->Arg(47)->Arg(57)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutopilotSixtySeconds)->Arg(3)->Arg(27)->Arg(36)->Arg(47)->Arg(57)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -48,6 +48,8 @@ bool Autopilot::findLevel() {
     if (!game_) game_ = sky::GameObject::findObjectOfType<GameManager>();
     if (!finish_) finish_ = sky::GameObject::findObjectOfType<EndPoint>();
     if (!controls_) controls_ = sky::GameObject::findObjectOfType<MobileInput>();
+    failZones_.clear();
+    for (LevelStatus* zone : sky::GameObject::findObjectsOfType<LevelStatus>()) failZones_.emplace_back(zone);
     return game_ && finish_;
 }
 
@@ -173,8 +175,8 @@ void Autopilot::watchLevel() {
         state_ = State::Finished;
         return;
     }
-    for (LevelStatus* zone : sky::GameObject::findObjectsOfType<LevelStatus>())
-        if (zone->isTriggered) return fail("fell into a fail zone");
+    for (const auto& zone : failZones_)
+        if (zone && zone->isTriggered) return fail("fell into a fail zone");
     if (!car_ || !car_->activeInHierarchy()) return fail("the car was taken off the course");
     if (driveTime_ > timeLimit) return fail("out of time");
     const float dt = sky::Time::fixedDeltaTime();

@@ -4,6 +4,7 @@
 // at the line's speeds, presses the welcome panel's start button like a player would,
 // and keeps the result: finished, fell into a fail zone, stuck, or out of time.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -60,6 +61,7 @@ private:
     sky::Ref<MobileInputGet> reader_;
     sky::Ref<GameManager> game_;
     sky::Ref<EndPoint> finish_;
+    std::vector<sky::Ref<LevelStatus>> failZones_;
     AutopilotLine line_;
     size_t hint_ = 0;
     float along_ = 0;

@@ -37,8 +37,9 @@ const bool kRegistered = [] {
     sky::Application::addStartupHook([](const sky::CommandLine& cl, sky::GameLoop& loop) {
         if (!cl.autopilot) return;
         AutopilotSystem::setEnabled(true);
-        // A scenario decides itself when it is done; a plain run ends with the result.
-        AutopilotSystem::setQuitOnResult(cl.scenario.empty());
+        // A scenario decides itself when it is done, and a screenshot run goes on to its
+        // last frame; a plain run ends with the result.
+        AutopilotSystem::setQuitOnResult(cl.scenario.empty() && cl.screenshot.empty());
         (void)loop;
     });
     sky::ScenarioExtensions::addCommand("autopilot", autopilotCommand);

@@ -75,7 +75,7 @@ bool CourseBuilder::straight(double length, double cap, const Road& r, double gr
 }
 
 bool CourseBuilder::arc(double angle, double radius, double bank, const Road& r) {
-    int n = std::max(2, (int)std::ceil(std::abs(angle) / 7.5));
+    int n = std::max(2, (int)std::ceil(std::abs(angle) / 10.0));
     double step = angle / n;
     double chord = 2 * radius * std::sin(rad(std::abs(step)) / 2);
     double extend = r.width / 2 * std::tan(rad(std::abs(step)) / 2) + 0.05;
@@ -362,7 +362,7 @@ bool CourseBuilder::bridgePiece() {
         return false;
     }
     // Rail posts along the straight part, for the look of a bridge.
-    int posts = bend ? 0 : (int)(len / 8);
+    int posts = bend ? 0 : (int)(len / 12);
     for (int i = 0; i <= posts; ++i) {
         dvec3 p = a + headingDir(yaw) * (len * i / std::max(1, posts));
         for (double s : {-1.0, 1.0})
