@@ -113,10 +113,16 @@ bool CourseBuilder::rise(double height, const Road& r, double cap) {
     for (double p : ramp) steps.push_back({p, kStep});
     if (hold > 0.5) steps.push_back({top, hold});
     for (size_t i = ramp.size(); i-- > 0;) steps.push_back({ramp[i], kStep});
-    double crestCap = std::min(cap, 29.0);
-    for (const auto& [pitch, len] : steps)
-        if (!straight(len, crestCap, r, sign * pitch)) return false;
-    return true;
+    // Over a crest (the top of a climb, the start of a descent) a fast car goes light and
+    // lands off its line: those steps are taken slower; the level road after it settles
+    // the car before whatever comes next.
+    const double crestCap = std::min(cap, 24.0);
+    const size_t half = ramp.size() + (hold > 0.5 ? 1 : 0);  // the steps before the top transition
+    for (size_t i = 0; i < steps.size(); ++i) {
+        bool crest = height >= 0 ? i >= half : i < ramp.size();
+        if (!straight(steps[i].second, crest ? crestCap : cap, r, sign * steps[i].first)) return false;
+    }
+    return straight(15, crestCap, r);
 }
 
 bool CourseBuilder::runUpTo(double speed, double settle, const Road& r) {

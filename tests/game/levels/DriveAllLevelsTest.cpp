@@ -19,6 +19,7 @@ namespace {
 
 struct Row {
     std::string level, mode, result;
+    int car = 0;
     float seconds = 0, bound = 0;
     int passed = 0, gates = 0;
 };
@@ -31,10 +32,11 @@ class TablePrinter : public ::testing::Environment {
 public:
     void TearDown() override {
         if (rows().empty()) return;
-        std::printf("\n%-10s %-9s %15s %7s %12s  %s\n", "level", "mode", "time to finish", "bound", "checkpoints", "result");
+        std::printf("\n%-10s %-9s %3s %15s %7s %12s  %s\n", "level", "mode", "car", "time to finish", "bound", "checkpoints",
+                    "result");
         for (const Row& r : rows())
-            std::printf("%-10s %-9s %13.1f s %5.0f s %8d of %d  %s\n", r.level.c_str(), r.mode.c_str(), r.seconds, r.bound,
-                        r.passed, r.gates, r.result.c_str());
+            std::printf("%-10s %-9s %3d %13.1f s %5.0f s %8d of %d  %s\n", r.level.c_str(), r.mode.c_str(), r.car, r.seconds,
+                        r.bound, r.passed, r.gates, r.result.c_str());
         std::fflush(stdout);
     }
 };
@@ -54,6 +56,7 @@ TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
     const LevelCase& c = GetParam();
     if (c.firstRun()) store->setInt("IsFirstTime", 0);  // a fresh install: the welcome panel is up
     else returningPlayer(c.mode, c.buildIndex);
+    store->setInt("CarSelected", c.car);
     ASSERT_TRUE(AutopilotSystem::setEnabled(true));
     load(c.buildIndex);
     Autopilot* pilot = AutopilotSystem::current();
@@ -67,7 +70,8 @@ TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
     }
     for (int f = 0; f < (int)((bound + 5) * 60) && !pilot->done(); ++f) frames(1);
 
-    Row row{c.label(), c.firstRun() ? "-" : c.mode, pilot->done() ? (pilot->failure().empty() ? "finished" : pilot->failure()) : "still driving",
+    Row row{c.label(), c.firstRun() ? "-" : c.mode,
+            pilot->done() ? (pilot->failure().empty() ? "finished" : pilot->failure()) : "still driving", c.car,
             pilot->driveTime(), bound, pilot->checkpointsPassed(), pilot->checkpointCount()};
     rows().push_back(row);
     ASSERT_EQ(pilot->state(), Autopilot::State::Finished) << pilot->resultLine();
@@ -83,14 +87,19 @@ TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Career, DriveLevel, ::testing::ValuesIn(careerLevels(true)),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) {
-                             const LevelCase& c = info.param;
-                             char name[64];
-                             if (c.firstRun()) std::snprintf(name, sizeof name, "Index02_FirstRun");
-                             else std::snprintf(name, sizeof name, "Index%02d_%s_Level%02d", c.buildIndex, c.mode.c_str(), c.level);
-                             return std::string(name);
-                         });
+std::string caseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    const LevelCase& c = info.param;
+    char name[64];
+    if (c.firstRun()) std::snprintf(name, sizeof name, "Index02_FirstRun");
+    else std::snprintf(name, sizeof name, "Index%02d_%s_Level%02d_Car%d", c.buildIndex, c.mode.c_str(), c.level, c.car);
+    return std::string(name);
+}
+
+// The stored car of a fresh install (car 0), by mode; then every level once more with each
+// of the other cars, which players may have bought.
+constexpr int kCars = 6;
+INSTANTIATE_TEST_SUITE_P(Career, DriveLevel, ::testing::ValuesIn(careerLevels(true)), caseName);
+INSTANTIATE_TEST_SUITE_P(OtherCars, DriveLevel, ::testing::ValuesIn(levelsWithOtherCars(kCars)), caseName);
 
 }  // namespace
 }  // namespace levelstest
