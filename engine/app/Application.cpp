@@ -11,7 +11,9 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/GameLoop.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/app/Window.h"
 #include "engine/app/WindowedRunner.h"
+#include "engine/render/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -92,6 +94,7 @@ int Application::main(int argc, char** argv) {
         if (cl.seed) Random::seed(*cl.seed);
         SceneManager::loadBuildList(Resources::assetsDir() / "scenes" / "build.json");
 
+        Screen::setSize(cl.width, cl.height);
         LoopOptions opts;
         opts.headless = cl.headless;
         int code = 0;
@@ -103,7 +106,7 @@ int Application::main(int argc, char** argv) {
                 code = runner.run(cl.scenario);
             } else if (cl.headless) {
                 code = runHeadless(cl, loop);
-            } else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            } else if (!Window::displayAvailable()) {
                 std::fprintf(stderr,
                              "skyway: no display found. Run with --headless, or start a virtual display (for "
                              "example: xvfb-run -a skyway ...)\n");

@@ -107,7 +107,7 @@ int runWindowed(const WindowOptions& opts, GameLoop& loop) {
     }
 
     if (!opts.screenshot.empty()) {
-        Image shot = rs->takeCapture();
+        RgbaImage shot = rs->takeCapture();
         std::string why;
         if (shot.empty()) why = "nothing was rendered";
         if (shot.empty() || !savePng(shot, opts.screenshot, &why)) {

@@ -44,7 +44,7 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<HttpRequest> HttpClient::getText(const std::string& url) { return get(HttpKind::Text, url); }
 
-std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url) { return get(HttpKind::Image, url); }
+std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url) { return get(HttpKind::RgbaImage, url); }
 
 std::shared_ptr<HttpRequest> HttpClient::get(HttpKind kind, const std::string& url) {
     auto request = std::make_shared<HttpRequest>(nextId_++, kind, url);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 
-enum class HttpKind { Text, Image };
+enum class HttpKind { Text, RgbaImage };
 
 // What the worker thread produced for one request.
 struct HttpResult {
@@ -21,7 +21,7 @@ struct HttpResult {
     std::string error;   // empty when ok
     int httpStatus = 0;  // 0 when no response arrived
     std::string text;    // body of a text request
-    Image image;         // decoded body of an image request
+    RgbaImage image;         // decoded body of an image request
 };
 
 class HttpRequest {
@@ -39,7 +39,7 @@ public:
     const std::string& error() const { return result_.error; }
     int httpStatus() const { return result_.httpStatus; }
     const std::string& text() const { return result_.text; }
-    const Image& image() const { return result_.image; }
+    const RgbaImage& image() const { return result_.image; }
 
     // Runs on the main thread inside HttpClient::poll() once the request is done;
     // at once when it is done already. A cancelled request runs no callbacks.

@@ -65,7 +65,7 @@ HttpTransfer::~HttpTransfer() {
 }
 
 size_t HttpTransfer::bodyLimit() const {
-    return job_.kind == HttpKind::Image ? job_.options.maxImageBytes : job_.options.maxTextBytes;
+    return job_.kind == HttpKind::RgbaImage ? job_.options.maxImageBytes : job_.options.maxTextBytes;
 }
 
 size_t HttpTransfer::onBody(char* data, size_t size, size_t count, void* self) {
@@ -104,8 +104,8 @@ HttpResult HttpTransfer::finish(CURLcode code) {
         if (errorText_[0] != '\0') r.error += std::string(" (") + errorText_ + ")";
     } else if (!isSuccess(status)) {
         r.error = "HTTP " + std::to_string(status);
-    } else if (job_.kind == HttpKind::Image) {
-        std::optional<Image> image = ImageDecoder::decode(body_);
+    } else if (job_.kind == HttpKind::RgbaImage) {
+        std::optional<RgbaImage> image = ImageDecoder::decode(body_);
         if (!image) {
             r.error = "no usable image";
         } else {

@@ -7,7 +7,7 @@
 
 namespace sky {
 
-std::optional<Image> ImageDecoder::decode(std::string_view bytes) {
+std::optional<RgbaImage> ImageDecoder::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
@@ -17,7 +17,7 @@ std::optional<Image> ImageDecoder::decode(std::string_view bytes) {
 
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (!pixels) return std::nullopt;
-    Image image;
+    RgbaImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 
@@ -14,7 +14,7 @@ public:
     static constexpr int kMaxSide = 4096;
 
     // Nothing when the bytes are not a picture stb_image can read.
-    static std::optional<Image> decode(std::string_view bytes);
+    static std::optional<RgbaImage> decode(std::string_view bytes);
 };
 
 }  // namespace sky

@@ -19,7 +19,7 @@ std::atomic<uint64_t> gNextVersion{1};
 
 glm::vec3 toVec(const Color& c) { return {c.r, c.g, c.b}; }
 
-glm::vec3 averageOf(const Image& img) {
+glm::vec3 averageOf(const RgbaImage& img) {
     glm::dvec3 sum(0.0);
     size_t n = (size_t)img.width * img.height;
     for (size_t i = 0; i < n; ++i) sum += glm::dvec3(img.rgba[i * 4], img.rgba[i * 4 + 1], img.rgba[i * 4 + 2]);
@@ -38,7 +38,7 @@ std::shared_ptr<Asset> loadCubeMap(const std::filesystem::path& file, const std:
     std::shared_ptr<CubeMap> cube;
     if (auto faces = spec.find("faces"); faces != spec.end()) {
         static const char* keys[6] = {"+x", "-x", "+y", "-y", "+z", "-z"};
-        std::array<Image, 6> images;
+        std::array<RgbaImage, 6> images;
         for (int i = 0; i < 6; ++i) {
             if (!faces->contains(keys[i]) || !(*faces)[keys[i]].is_string())
                 throw ContentError(file.string() + ": cube map face \"" + keys[i] + "\" missing");
@@ -89,7 +89,7 @@ std::shared_ptr<Asset> loadCubeMap(const std::filesystem::path& file, const std:
 CubeMap::CubeMap() : version_(gNextVersion++), gpu_(std::make_unique<GpuSlot>()) {}
 CubeMap::~CubeMap() = default;
 
-void CubeMap::setFaces(std::array<Image, 6> faces) {
+void CubeMap::setFaces(std::array<RgbaImage, 6> faces) {
     faces_ = std::move(faces);
     avgUp_ = averageOf(faces_[2]);
     avgDown_ = averageOf(faces_[3]);
@@ -117,7 +117,7 @@ glm::vec3 CubeMap::sample(const glm::vec3& d) const {
     if (a.x >= a.y && a.x >= a.z) face = d.x > 0 ? 0 : 1, ma = a.x, sc = d.x > 0 ? -d.z : d.z, tc = -d.y;
     else if (a.y >= a.z) face = d.y > 0 ? 2 : 3, ma = a.y, sc = d.x, tc = d.y > 0 ? d.z : -d.z;
     else face = d.z > 0 ? 4 : 5, ma = a.z, sc = d.z > 0 ? d.x : -d.x, tc = -d.y;
-    const Image& img = faces_[face];
+    const RgbaImage& img = faces_[face];
     int n = img.width;
     int x = std::clamp((int)((sc / ma + 1) * 0.5f * n), 0, n - 1);
     int y = std::clamp((int)((tc / ma + 1) * 0.5f * n), 0, n - 1);
@@ -127,9 +127,9 @@ glm::vec3 CubeMap::sample(const glm::vec3& d) const {
 
 std::shared_ptr<CubeMap> CubeMap::gradient(int size, Color top, Color horizon, Color bottom, float exponent,
                                            const std::vector<Panel>& panels) {
-    std::array<Image, 6> faces;
+    std::array<RgbaImage, 6> faces;
     for (int f = 0; f < 6; ++f) {
-        Image& img = faces[f];
+        RgbaImage& img = faces[f];
         img.width = img.height = size;
         img.rgba.resize((size_t)size * size * 4);
         for (int y = 0; y < size; ++y)

@@ -11,7 +11,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 
@@ -26,8 +26,8 @@ public:
     ~CubeMap() override;
 
     // Faces in the order +X, -X, +Y, -Y, +Z, -Z; all square and of one size.
-    void setFaces(std::array<Image, 6> faces);
-    const std::array<Image, 6>& faces() const { return faces_; }
+    void setFaces(std::array<RgbaImage, 6> faces);
+    const std::array<RgbaImage, 6>& faces() const { return faces_; }
     int size() const { return faces_[0].width; }
 
     // A generated cube: a vertical gradient with optional bright panels (a studio look).
@@ -53,7 +53,7 @@ public:
     static glm::vec3 texelDirection(int face, float s, float t);
 
 private:
-    std::array<Image, 6> faces_;
+    std::array<RgbaImage, 6> faces_;
     glm::vec3 avgUp_{0.0f}, avgSide_{0.0f}, avgDown_{0.0f};
     uint64_t version_ = 0;
     std::unique_ptr<GpuSlot> gpu_;

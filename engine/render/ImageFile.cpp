@@ -11,12 +11,12 @@ void setError(std::string* error, std::string what) {
     if (error) *error = std::move(what);
 }
 
-bool wellFormed(const Image& image) {
+bool wellFormed(const RgbaImage& image) {
     return !image.empty() && image.rgba.size() == (size_t)image.width * image.height * 4;
 }
 }  // namespace
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const RgbaImage& image) {
     if (!wellFormed(image)) return {};
     std::vector<uint8_t> out;
     auto append = [](void* context, void* data, int size) {
@@ -28,7 +28,7 @@ std::vector<uint8_t> encodePng(const Image& image) {
     return out;
 }
 
-bool savePng(const Image& image, const std::filesystem::path& file, std::string* error) {
+bool savePng(const RgbaImage& image, const std::filesystem::path& file, std::string* error) {
     if (!wellFormed(image)) {
         setError(error, "the image is empty or its pixel buffer does not match its size");
         return false;
@@ -65,8 +65,8 @@ bool savePng(const Image& image, const std::filesystem::path& file, std::string*
     return true;
 }
 
-Image decodeImage(const std::vector<uint8_t>& bytes, std::string* error) {
-    Image img;
+RgbaImage decodeImage(const std::vector<uint8_t>& bytes, std::string* error) {
+    RgbaImage img;
     if (bytes.empty() || bytes.size() > (size_t)INT32_MAX) {
         setError(error, "no image data");
         return img;
@@ -93,7 +93,7 @@ Image decodeImage(const std::vector<uint8_t>& bytes, std::string* error) {
     return img;
 }
 
-Image loadImage(const std::filesystem::path& file, std::string* error) {
+RgbaImage loadImage(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         setError(error, "cannot read " + file.string());
@@ -101,7 +101,7 @@ Image loadImage(const std::filesystem::path& file, std::string* error) {
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    Image img = decodeImage(bytes, &why);
+    RgbaImage img = decodeImage(bytes, &why);
     if (img.empty()) setError(error, file.string() + ": " + why);
     return img;
 }

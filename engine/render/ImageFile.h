@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 
 // Writes the image as PNG; false with a reason in *error when it cannot.
-bool savePng(const Image& image, const std::filesystem::path& file, std::string* error = nullptr);
-std::vector<uint8_t> encodePng(const Image& image);
+bool savePng(const RgbaImage& image, const std::filesystem::path& file, std::string* error = nullptr);
+std::vector<uint8_t> encodePng(const RgbaImage& image);
 
 // Decodes PNG/JPEG bytes or a file into RGBA; an empty image (and *error) on failure.
-Image decodeImage(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
-Image loadImage(const std::filesystem::path& file, std::string* error = nullptr);
+RgbaImage decodeImage(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+RgbaImage loadImage(const std::filesystem::path& file, std::string* error = nullptr);
 
 }  // namespace sky

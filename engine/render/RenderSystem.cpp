@@ -119,7 +119,7 @@ void RenderSystem::renderCameraNow(Camera& cam) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image RenderSystem::takeCapture() { return std::move(capture_); }
+RgbaImage RenderSystem::takeCapture() { return std::move(capture_); }
 
 void RenderSystem::render() {
     if (!canDraw()) return;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -55,7 +55,7 @@ public:
     // The next render() keeps a copy of the finished frame (with the overlay).
     void requestCapture() { captureRequested_ = true; }
     bool hasCapture() const { return !capture_.empty(); }
-    Image takeCapture();
+    RgbaImage takeCapture();
 
     const RenderStatsView& stats() const { return stats_; }
 
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     std::unique_ptr<Inspector> inspector_;
     bool captureRequested_ = false;
-    Image capture_;
+    RgbaImage capture_;
     RenderStatsView stats_;
     int glErrorsLogged_ = 0;
 };

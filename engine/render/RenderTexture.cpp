@@ -45,13 +45,13 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height, int 
     return std::make_shared<RenderTexture>(width, height, depthBits);
 }
 
-Image RenderTexture::readPixels() const {
+RgbaImage RenderTexture::readPixels() const {
     if (gpu().texture != 0) {
-        Image img = gl::readRenderTexture(*this);
+        RgbaImage img = gl::readRenderTexture(*this);
         if (!img.empty() || gl::contextAlive()) return img;
     }
     // Nothing on the GPU (headless, or never drawn): the clear colour of the last render.
-    Image img;
+    RgbaImage img;
     img.width = width_;
     img.height = height_;
     img.rgba.resize((size_t)width_ * height_ * 4);

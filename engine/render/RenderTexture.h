@@ -1,6 +1,6 @@
 #pragma once
 // A render target: a camera draws into it instead of the screen, and its pixels can be
-// read back into an Image (screenshots, minimaps). Resources of kind "rendertexture":
+// read back into an RgbaImage (screenshots, minimaps). Resources of kind "rendertexture":
 // NAME.json = {"renderTexture": {"width": 256, "height": 256, "depth": 24}}.
 // Headless runs keep the object and its size but draw nothing: a read-back then gives a
 // picture of that size filled with the colour the last render cleared it to.
@@ -27,7 +27,7 @@ public:
 
     // RGBA pixels, top row first. Empty when the target could not be made (too large for
     // the GPU, for example; the log says why).
-    Image readPixels() const;
+    RgbaImage readPixels() const;
     // Frees the GPU side now (it comes back when something renders into it again).
     void release();
 

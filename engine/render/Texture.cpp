@@ -18,7 +18,7 @@ std::atomic<uint64_t> gNextVersion{1};
 
 using json = nlohmann::json;
 
-Image pattern(const json& spec, const std::string& file) {
+RgbaImage pattern(const json& spec, const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     ctx.objectPath = "texture";
@@ -38,7 +38,7 @@ Image pattern(const json& spec, const std::string& file) {
         if (colors.empty()) throw ContentError(file + ": \"colors\" needs at least one colour");
     }
     if (colors.size() == 1) colors.push_back(colors[0]);
-    Image img;
+    RgbaImage img;
     img.width = w;
     img.height = h;
     img.rgba.resize((size_t)w * h * 4);
@@ -61,7 +61,7 @@ Image pattern(const json& spec, const std::string& file) {
 std::shared_ptr<Asset> loadTexture(const std::filesystem::path& file, const std::string& name) {
     if (file.extension() != ".json") {
         std::string error;
-        Image img = loadImage(file, &error);
+        RgbaImage img = loadImage(file, &error);
         if (img.empty()) throw ContentError(error);
         return Texture::fromImage(std::move(img), name);
     }
@@ -88,17 +88,17 @@ std::shared_ptr<Asset> loadTexture(const std::filesystem::path& file, const std:
 }  // namespace
 
 Texture::Texture() : version_(gNextVersion++), gpu_(std::make_unique<GpuSlot>()) {}
-Texture::Texture(Image image, std::string name) : Texture() {
+Texture::Texture(RgbaImage image, std::string name) : Texture() {
     image_ = std::move(image);
     setName(std::move(name));
 }
 Texture::~Texture() = default;
 
-std::shared_ptr<Texture> Texture::fromImage(Image image, std::string name) {
+std::shared_ptr<Texture> Texture::fromImage(RgbaImage image, std::string name) {
     return std::make_shared<Texture>(std::move(image), std::move(name));
 }
 
-void Texture::setImage(Image image) {
+void Texture::setImage(RgbaImage image) {
     image_ = std::move(image);
     touch();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A picture a material samples or the UI draws. Made from a sky::Image on the main thread
+// A picture a material samples or the UI draws. Made from a sky::RgbaImage on the main thread
 // (decoded files, downloaded icons, generated patterns); uploaded to the GPU when first
 // drawn. Resources of kind "texture": NAME.png / NAME.jpg, or NAME.json describing a
 // generated pattern:
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 
@@ -26,14 +26,14 @@ public:
     const char* assetKind() const override { return kAssetKind; }
 
     Texture();
-    explicit Texture(Image image, std::string name = {});
+    explicit Texture(RgbaImage image, std::string name = {});
     ~Texture() override;
-    static std::shared_ptr<Texture> fromImage(Image image, std::string name = {});
+    static std::shared_ptr<Texture> fromImage(RgbaImage image, std::string name = {});
 
     virtual int width() const { return image_.width; }
     virtual int height() const { return image_.height; }
-    const Image& image() const { return image_; }  // empty for render targets
-    void setImage(Image image);
+    const RgbaImage& image() const { return image_; }  // empty for render targets
+    void setImage(RgbaImage image);
 
     FilterMode filterMode = FilterMode::Trilinear;
     WrapMode wrapMode = WrapMode::Repeat;
@@ -54,7 +54,7 @@ protected:
     void touch();
 
 private:
-    Image image_;
+    RgbaImage image_;
     uint64_t version_ = 0;
     std::unique_ptr<GpuSlot> gpu_;
 };

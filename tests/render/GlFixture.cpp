@@ -40,18 +40,18 @@ void GlFixture::TearDown() {
     sky::RenderSettings::resetToDefaults();
 }
 
-sky::Image GlFixture::frame() {
+sky::RgbaImage GlFixture::frame() {
     renderer_->requestCapture();
     loop_->frame(1.0f / 60.0f);
     return renderer_->takeCapture();
 }
 
-Rgb GlFixture::pixel(const sky::Image& img, int x, int y) {
+Rgb GlFixture::pixel(const sky::RgbaImage& img, int x, int y) {
     const uint8_t* p = &img.rgba[((size_t)y * img.width + x) * 4];
     return {p[0], p[1], p[2]};
 }
 
-Rgb GlFixture::average(const sky::Image& img, int x, int y, int r) {
+Rgb GlFixture::average(const sky::RgbaImage& img, int x, int y, int r) {
     long sr = 0, sg = 0, sb = 0, n = 0;
     for (int yy = std::max(0, y - r); yy <= std::min(img.height - 1, y + r); ++yy)
         for (int xx = std::max(0, x - r); xx <= std::min(img.width - 1, x + r); ++xx) {

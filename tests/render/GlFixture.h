@@ -7,7 +7,7 @@
 
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "engine/render/RenderSystem.h"
 
 namespace skytest {
@@ -19,15 +19,15 @@ struct Rgb {
 
 class GlFixture : public ::testing::Test {
 public:
-    static Rgb pixel(const sky::Image& img, int x, int y);  // y from the top
-    static Rgb average(const sky::Image& img, int x, int y, int radius);
+    static Rgb pixel(const sky::RgbaImage& img, int x, int y);  // y from the top
+    static Rgb average(const sky::RgbaImage& img, int x, int y, int radius);
 
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Runs one frame (dt 1/60 s) and returns what reached the screen.
-    sky::Image frame();
+    sky::RgbaImage frame();
     sky::RenderSystem& renderer() { return *renderer_; }
     sky::GameLoop& loop() { return *loop_; }
     int width = 320, height = 240;

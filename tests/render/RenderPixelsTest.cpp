@@ -82,7 +82,7 @@ TEST_P(KnownScene, SkyOnTopRedBoxWhereItStandsShadowDarkerThanLitGround) {
     const int quality = GetParam();
     sky::QualitySettings::setQualityLevel(quality);
     build();
-    sky::Image img = frame();
+    sky::RgbaImage img = frame();
     ASSERT_EQ(img.width, width);
 
     // Sky: the top row shows the gradient the sky model predicts for that direction.
@@ -130,7 +130,7 @@ TEST_F(GlFixture, LightWithoutShadowsCastsNone) {
     light->shadows = sky::LightShadows::None;
     place(sky::PrimitiveType::Plane, {0, 0, 0}, {200, 1, 200}, colored("Standard", {0.7f, 0.7f, 0.7f, 1}));
     place(sky::PrimitiveType::Box, {0, 0.5f, 0}, {1, 1, 1}, colored("Standard", {0.85f, 0.1f, 0.1f, 1}));
-    sky::Image img = frame();
+    sky::RgbaImage img = frame();
     glm::ivec2 sp = onScreen(*cam, {1.2f, 0, 0.9f}, height), lp = onScreen(*cam, {-1.2f, 0, 0.9f}, height);
     EXPECT_NEAR(average(img, sp.x, sp.y, 1).brightness(), average(img, lp.x, lp.y, 1).brightness(), 12);
     EXPECT_EQ(renderer().stats().shadowCasters, 0);
@@ -169,7 +169,7 @@ TEST_F(GlFixture, PlusXAppearsOnTheRightWhereTheCameraMathPutsIt) {
     cam->backgroundColor = sky::Color::black();
     place(sky::PrimitiveType::Box, {3, 1, 10}, {1, 1, 1}, colored("Unlit", {0, 1, 0, 1}));
     place(sky::PrimitiveType::Box, {-3, -1, 10}, {1, 1, 1}, colored("Unlit", {0, 0, 1, 1}));
-    sky::Image img = frame();
+    sky::RgbaImage img = frame();
     glm::ivec2 g = onScreen(*cam, {3, 1, 9.5f}, height), b = onScreen(*cam, {-3, -1, 9.5f}, height);
     EXPECT_GT(g.x, width / 2);
     EXPECT_LT(g.y, height / 2);

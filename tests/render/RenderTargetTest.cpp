@@ -47,7 +47,7 @@ sky::MeshRenderer* quadFacingCamera(glm::vec3 pos, float size, std::shared_ptr<s
 }
 
 std::shared_ptr<sky::Texture> twoColours(int w, int h, const uint8_t a[3], const uint8_t b[3]) {
-    sky::Image img;
+    sky::RgbaImage img;
     img.width = w, img.height = h;
     img.rgba.resize((size_t)w * h * 4);
     for (int i = 0; i < w * h; ++i) {
@@ -74,7 +74,7 @@ TEST_F(GlFixture, TargetReadsBackTopRowFirstAndSavesAsPng) {
     red->setColor({1, 0, 0, 1});
     quadFacingCamera({0, 1.2f, 0}, 1.0f, red);  // in the upper part of the view
     frame();
-    sky::Image img = rt->readPixels();
+    sky::RgbaImage img = rt->readPixels();
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 48);
     glm::vec3 s = cam->worldToScreenPoint({0, 1.2f, 0});
@@ -86,7 +86,7 @@ TEST_F(GlFixture, TargetReadsBackTopRowFirstAndSavesAsPng) {
 
     skytest::TempDir dir;
     ASSERT_TRUE(sky::savePng(img, dir.path() / "target.png"));
-    sky::Image back = sky::loadImage(dir.path() / "target.png");
+    sky::RgbaImage back = sky::loadImage(dir.path() / "target.png");
     EXPECT_EQ(back.rgba, img.rgba);
 }
 
@@ -101,7 +101,7 @@ TEST_F(GlFixture, CameraRenderFillsALargeTargetMidFrame) {
     cam->targetTexture = rt;
     cam->render();
     cam->targetTexture = nullptr;
-    sky::Image img = rt->readPixels();
+    sky::RgbaImage img = rt->readPixels();
     ASSERT_EQ(img.width, 1280);
     EXPECT_GT(pixel(img, 640, 480).r, 200);
     EXPECT_LT(pixel(img, 5, 5).r, 20);
@@ -114,7 +114,7 @@ TEST_F(GlFixture, TexturesKeepTheirUpAndMoveWithTheOffset) {
     auto mat = sky::Material::create("Unlit");
     mat->setMainTexture(twoColours(1, 2, kRed, kGreen));  // top row red, bottom green
     quadFacingCamera({0, 0, 0}, 2.0f, mat);
-    sky::Image img = frame();
+    sky::RgbaImage img = frame();
     glm::vec3 up = cam->worldToScreenPoint({0, 0.5f, 0}), down = cam->worldToScreenPoint({0, -0.5f, 0});
     EXPECT_GT(pixel(img, (int)up.x, height - 1 - (int)up.y).r, 200) << "top of the picture belongs on top";
     EXPECT_GT(pixel(img, (int)down.x, height - 1 - (int)down.y).g, 200);
@@ -145,12 +145,12 @@ TEST_F(GlFixture, RadialBlurSmearsEdgesOnlyWhenItHasIntensity) {
     sky::Camera* cam = blackCamera();
     auto white = sky::Material::create("Unlit");
     quadFacingCamera({1.5f, 0, 0}, 1.0f, white);
-    sky::Image sharp = frame();
+    sky::RgbaImage sharp = frame();
     auto* blur = cam->gameObject().addComponent<sky::RadialBlur>();
     blur->intensity = 0;
     EXPECT_EQ(frame().rgba, sharp.rgba);
     blur->intensity = 0.12f;
-    sky::Image smeared = frame();
+    sky::RgbaImage smeared = frame();
     // Just outside the quad's outer edge (away from the centre) black turns grey.
     glm::vec3 edge = cam->worldToScreenPoint({2.0f, 0, 0});
     int x = (int)edge.x + 3, y = height / 2;
@@ -191,7 +191,7 @@ TEST_F(GlFixture, OverlayDrawsOverTheSceneAndTheInspectorOpens) {
         list.AddRectFilled(ImVec2(0, 0), ImVec2(40, 30), IM_COL32(255, 0, 255, 255));
     });
     sky::Inspector::setVisible(true);
-    sky::Image img = frame();
+    sky::RgbaImage img = frame();
     sky::Inspector::setVisible(false);
     sky::Overlay::remove(id);
     EXPECT_EQ(seenW, width);
@@ -221,7 +221,7 @@ TEST(WindowedRunner, ScreenshotOfTheLastFrame) {
         EXPECT_EQ(sky::runWindowed(w, loop), 1);
         EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the screenshot"), std::string::npos);
     }
-    sky::Image shot = sky::loadImage(dir.path() / "shot.png");
+    sky::RgbaImage shot = sky::loadImage(dir.path() / "shot.png");
     ASSERT_EQ(shot.width, 400);
     ASSERT_EQ(shot.height, 300);
     Rgb sky = GlFixture::pixel(shot, 200, 2);

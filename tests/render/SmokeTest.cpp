@@ -13,7 +13,7 @@ protected:
 
 TEST_F(SceneFile, TestSceneRenders) {
     sky::SceneManager::loadSceneFile(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "render_test.json", "render_test");
-    sky::Image img;
+    sky::RgbaImage img;
     for (int i = 0; i < 30; ++i) img = frame();
     ASSERT_FALSE(img.empty());
     if (const char* out = std::getenv("SKYWAY_RENDER_OUT")) sky::savePng(img, out);

@@ -12,8 +12,8 @@ struct Rgba {
 
 // Paints colour(x, y) (coordinates 0..1, y down) wherever inside(x, y) holds, averaged
 // over 4x4 samples per pixel.
-sky::Image paint(const std::function<bool(double, double)>& inside, const std::function<Rgba(double, double)>& colour) {
-    sky::Image img;
+sky::RgbaImage paint(const std::function<bool(double, double)>& inside, const std::function<Rgba(double, double)>& colour) {
+    sky::RgbaImage img;
     img.width = img.height = kSize;
     img.rgba.assign(kSize * kSize * 4, 0);
     for (int py = 0; py < kSize; ++py)
@@ -47,7 +47,7 @@ double segment(double x, double y, double ax, double ay, double bx, double by) {
 }
 }  // namespace
 
-sky::Image back() {
+sky::RgbaImage back() {
     return paint(
         [](double x, double y) {
             return segment(x, y, 0.25, 0.5, 0.8, 0.5) < 0.07 || segment(x, y, 0.25, 0.5, 0.5, 0.25) < 0.07 ||
@@ -56,12 +56,12 @@ sky::Image back() {
         white);
 }
 
-sky::Image quit() {
+sky::RgbaImage quit() {
     return paint([](double x, double y) { return segment(x, y, 0.25, 0.25, 0.75, 0.75) < 0.075 || segment(x, y, 0.75, 0.25, 0.25, 0.75) < 0.075; },
                  white);
 }
 
-sky::Image coin() {
+sky::RgbaImage coin() {
     return paint([](double x, double y) { return std::hypot(x - 0.5, y - 0.5) < 0.45; },
                  [](double x, double y) {
                      double d = std::hypot(x - 0.5, y - 0.5);
@@ -72,7 +72,7 @@ sky::Image coin() {
                  });
 }
 
-sky::Image gem() {
+sky::RgbaImage gem() {
     return paint(
         [](double x, double y) {
             if (y < 0.2 || y > 0.85) return false;
@@ -85,7 +85,7 @@ sky::Image gem() {
         });
 }
 
-sky::Image lock() {
+sky::RgbaImage lock() {
     return paint(
         [](double x, double y) {
             bool body = x > 0.22 && x < 0.78 && y > 0.45 && y < 0.88;
@@ -101,7 +101,7 @@ sky::Image lock() {
         });
 }
 
-sky::Image arrow(bool right) {
+sky::RgbaImage arrow(bool right) {
     double tip = right ? 0.7 : 0.3, tail = right ? 0.35 : 0.65;
     return paint([=](double x, double y) { return segment(x, y, tail, 0.2, tip, 0.5) < 0.08 || segment(x, y, tip, 0.5, tail, 0.8) < 0.08; },
                  white);

@@ -28,7 +28,7 @@ void writeFile(const fs::path& p, const std::string& bytes) {
 }  // namespace
 
 void Output::addJson(const std::string& path, const json& content) { json_[path] = content.dump(1) + "\n"; }
-void Output::addPng(const std::string& path, const sky::Image& image) { png_[path] = image; }
+void Output::addPng(const std::string& path, const sky::RgbaImage& image) { png_[path] = image; }
 
 void Output::write(const fs::path& assets) const {
     for (const auto& [path, text] : json_) writeFile(assets / path, text);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Node.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace gen {
 
@@ -13,7 +13,7 @@ class Output {
 public:
     // Paths are relative to the assets folder ("scenes/main_menu.json").
     void addJson(const std::string& path, const json& content);
-    void addPng(const std::string& path, const sky::Image& image);
+    void addPng(const std::string& path, const sky::RgbaImage& image);
     // A resource file: resources/NAME.json.
     void addResource(const std::string& name, const json& content) { addJson("resources/" + name + ".json", content); }
 
@@ -23,7 +23,7 @@ public:
 
 private:
     std::map<std::string, std::string> json_;
-    std::map<std::string, sky::Image> png_;
+    std::map<std::string, sky::RgbaImage> png_;
 };
 
 }  // namespace gen

@@ -66,14 +66,14 @@ bool insideDot(int dots, int x, int y, int size) {
 
 }  // namespace
 
-sky::Image IconPainter::paint(const std::string& gameName, int imageIndex) {
+sky::RgbaImage IconPainter::paint(const std::string& gameName, int imageIndex) {
     const uint32_t h = fnv1a(gameName);
     const int hue = static_cast<int>(h % 360);
     const Rgb top = fromHsv(hue, 190, 245);
     const Rgb bottom = fromHsv(hue + 40 + imageIndex * 25, 220, 140);
     const int shape = static_cast<int>((h >> 9) + imageIndex) % 3;
 
-    sky::Image image;
+    sky::RgbaImage image;
     image.width = kSize;
     image.height = kSize;
     image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4);

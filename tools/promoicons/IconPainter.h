@@ -4,11 +4,11 @@
 // Pure integer arithmetic, so the same name always gives the same pixels.
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 class IconPainter {
 public:
     static constexpr int kSize = 128;
 
-    static sky::Image paint(const std::string& gameName, int imageIndex);
+    static sky::RgbaImage paint(const std::string& gameName, int imageIndex);
 };

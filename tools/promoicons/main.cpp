@@ -78,12 +78,12 @@ bool listIcons(const fs::path& remote, std::vector<Icon>& icons) {
     return true;
 }
 
-bool writePng(const fs::path& file, const sky::Image& image) {
+bool writePng(const fs::path& file, const sky::RgbaImage& image) {
     fs::create_directories(file.parent_path());
     return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 
-bool checkIcon(const fs::path& file, const sky::Image& expected) {
+bool checkIcon(const fs::path& file, const sky::RgbaImage& expected) {
     std::string bytes;
     if (!readWhole(file, bytes)) {
         std::cerr << "missing " << file << "\n";
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     for (const auto& icon : icons) {
         const fs::path file = remote / icon.relativePath;
         named.insert(file.lexically_normal());
-        const sky::Image image = IconPainter::paint(icon.gameName, icon.index);
+        const sky::RgbaImage image = IconPainter::paint(icon.gameName, icon.index);
         if (check) {
             good = checkIcon(file, image) && good;
         } else if (!writePng(file, image)) {

@@ -70,7 +70,7 @@ unsigned cubeMapName(const CubeMap& c) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, slot.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int f = 0; f < 6; ++f) {
-        const Image& img = c.faces()[f];
+        const RgbaImage& img = c.faces()[f];
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, img.rgba.data());
     }
@@ -132,8 +132,8 @@ void releaseTarget(const RenderTexture& rt) {
     slot.forget();
 }
 
-Image readFramebuffer(int w, int h) {
-    Image img;
+RgbaImage readFramebuffer(int w, int h) {
+    RgbaImage img;
     img.width = w;
     img.height = h;
     img.rgba.resize((size_t)w * h * 4);
@@ -151,14 +151,14 @@ Image readFramebuffer(int w, int h) {
     return img;
 }
 
-Image readRenderTexture(const RenderTexture& rt) {
+RgbaImage readRenderTexture(const RenderTexture& rt) {
     if (!contextAlive()) return {};
     const GpuSlot& slot = rt.gpu();
     if (!slot.validFor(currentContext()) || !slot.framebuffer) return {};
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, slot.framebuffer);
-    Image img = readFramebuffer(rt.width(), rt.height());
+    RgbaImage img = readFramebuffer(rt.width(), rt.height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, previous);
     return img;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace sky {
 template <class R>
@@ -77,7 +77,7 @@ struct JOV_Data {
 struct Ad_Details_Loaded {
     std::string label;   // the game's catalogue name
     std::string appURL;  // its store link for the running platform
-    sky::Image texture;
+    sky::RgbaImage texture;
 
     static void reflect(sky::RecordBuilder<Ad_Details_Loaded>& r);  // label and appURL
 };

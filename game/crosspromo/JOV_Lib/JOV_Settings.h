@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 #include "game/crosspromo/JOV_Lib/JOV_Data.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings_Data.h"
 
@@ -34,7 +34,7 @@ public:
     std::string isInitializing = "none";  // "true" after a complete chain, "false" after a failure
     std::shared_ptr<JOV_Settings_Data> jOV_Settings_;
     bool isInitialized = false;            // chain done and the cache file written and read back
-    sky::Image texture_;                   // the most recent icon
+    sky::RgbaImage texture_;                   // the most recent icon
     JOV_Data jOV_Data_;                    // assembled from the downloads
     std::vector<Ad_Details_Loaded> iconCached_Ads;  // oldest first
     int maxLimit_IconCached_Ads = 5;

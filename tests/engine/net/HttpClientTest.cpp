@@ -50,7 +50,7 @@ protected:
             res.set_content(nettest::encodePng(nettest::solidImage(5000, 1, 1, 2, 3, 255)), "image/png");
         });
         server.http.Get("/png/small", [](const httplib::Request&, httplib::Response& res) {
-            sky::Image image = nettest::solidImage(3, 2, 10, 20, 30, 255);
+            sky::RgbaImage image = nettest::solidImage(3, 2, 10, 20, 30, 255);
             // Bottom-right pixel differs so that row order and width are both checked.
             uint8_t* last = &image.rgba[(1 * 3 + 2) * 4];
             last[0] = 200, last[1] = 100, last[2] = 50, last[3] = 128;
@@ -99,15 +99,15 @@ TEST_F(HttpClientTest, FailuresGiveClearErrors) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/x";
     const std::vector<FailureCase> cases = {
         {"not found", sky::HttpKind::Text, "/status/404", "", "HTTP 404", 404},
-        {"server error", sky::HttpKind::Image, "/status/503", "", "HTTP 503", 503},
+        {"server error", sky::HttpKind::RgbaImage, "/status/503", "", "HTTP 503", 503},
         {"connection refused", sky::HttpKind::Text, "", refused, "network error: Couldn't connect to server", 0},
         {"text over 1 MiB", sky::HttpKind::Text, "/bytes/1048577", "", "response too large", 200},
         {"chunked text over 1 MiB", sky::HttpKind::Text, "/chunked/1048577", "", "response too large", 200},
-        {"image over 4 MiB", sky::HttpKind::Image, "/bytes/4194305", "", "response too large", 200},
+        {"image over 4 MiB", sky::HttpKind::RgbaImage, "/bytes/4194305", "", "response too large", 200},
         {"six redirects", sky::HttpKind::Text, "/redirect/6", "", "network error: Number of redirects", 0},
         {"redirect to a file", sky::HttpKind::Text, "/to-file", "", "network error: ", 0},
-        {"text as image", sky::HttpKind::Image, "/hello", "", "no usable image", 200},
-        {"image too large to decode", sky::HttpKind::Image, "/png/wide", "", "no usable image", 200},
+        {"text as image", sky::HttpKind::RgbaImage, "/hello", "", "no usable image", 200},
+        {"image too large to decode", sky::HttpKind::RgbaImage, "/png/wide", "", "no usable image", 200},
     };
     sky::HttpClient client;
     for (const auto& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(HttpClientTest, PngDecodesToRgba) {
     auto request = client.getImage(server.url("/png/small"));
     ASSERT_TRUE(waitDone(client, *request));
     ASSERT_TRUE(request->ok()) << request->error();
-    const sky::Image& image = request->image();
+    const sky::RgbaImage& image = request->image();
     ASSERT_EQ(image.width, 3);
     ASSERT_EQ(image.height, 2);
     ASSERT_EQ(image.rgba.size(), 3u * 2u * 4u);

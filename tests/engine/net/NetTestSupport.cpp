@@ -68,7 +68,7 @@ bool waitDone(sky::HttpClient& client, const sky::HttpRequest& request, std::chr
     return false;
 }
 
-std::string encodePng(const sky::Image& image) {
+std::string encodePng(const sky::RgbaImage& image) {
     std::string out;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
@@ -78,8 +78,8 @@ std::string encodePng(const sky::Image& image) {
     return out;
 }
 
-sky::Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    sky::Image image;
+sky::RgbaImage solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    sky::RgbaImage image;
     image.width = width;
     image.height = height;
     for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, a});

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.h"
-#include "engine/render/Image.h"
+#include "engine/render/RgbaImage.h"
 
 namespace nettest {
 
@@ -45,7 +45,7 @@ int closedPort();
 bool waitDone(sky::HttpClient& client, const sky::HttpRequest& request,
               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-std::string encodePng(const sky::Image& image);
-sky::Image solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+std::string encodePng(const sky::RgbaImage& image);
+sky::RgbaImage solidImage(int width, int height, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 }  // namespace nettest

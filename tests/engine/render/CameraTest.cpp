@@ -86,7 +86,7 @@ TEST(Camera, HeadlessRenderIntoATargetRecordsTheClearColour) {
     auto rt = sky::RenderTexture::create(48, 32);
     cam->targetTexture = rt;
     cam->render();
-    sky::Image img = rt->readPixels();
+    sky::RgbaImage img = rt->readPixels();
     ASSERT_EQ(img.width, 48);
     ASSERT_EQ(img.height, 32);
     ASSERT_EQ(img.rgba.size(), 48u * 32u * 4u);

@@ -9,8 +9,8 @@
 #include "support/TestSupport.h"
 
 namespace {
-sky::Image gradientImage(int w, int h) {
-    sky::Image img;
+sky::RgbaImage gradientImage(int w, int h) {
+    sky::RgbaImage img;
     img.width = w, img.height = h;
     img.rgba.resize((size_t)w * h * 4);
     for (int y = 0; y < h; ++y)
@@ -27,11 +27,11 @@ sky::Image gradientImage(int w, int h) {
 
 TEST(ImageFile, PngRoundTripKeepsEveryPixelAndTheTopRow) {
     skytest::TempDir dir;
-    sky::Image img = gradientImage(37, 21);
+    sky::RgbaImage img = gradientImage(37, 21);
     std::string error;
     ASSERT_TRUE(sky::savePng(img, dir.path() / "shot.png", &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "shot.png.part"));
-    sky::Image back = sky::loadImage(dir.path() / "shot.png", &error);
+    sky::RgbaImage back = sky::loadImage(dir.path() / "shot.png", &error);
     ASSERT_EQ(back.width, 37) << error;
     ASSERT_EQ(back.height, 21);
     EXPECT_EQ(back.rgba, img.rgba);
@@ -40,10 +40,10 @@ TEST(ImageFile, PngRoundTripKeepsEveryPixelAndTheTopRow) {
 TEST(ImageFile, BadInputsFailWithAReason) {
     skytest::TempDir dir;
     std::string error;
-    sky::Image empty;
+    sky::RgbaImage empty;
     EXPECT_FALSE(sky::savePng(empty, dir.path() / "a.png", &error));
     EXPECT_FALSE(error.empty());
-    sky::Image lying = gradientImage(4, 4);
+    sky::RgbaImage lying = gradientImage(4, 4);
     lying.width = 400;  // buffer too small for the size it claims
     EXPECT_FALSE(sky::savePng(lying, dir.path() / "b.png", &error));
     EXPECT_FALSE(sky::savePng(gradientImage(2, 2), dir.path() / "missing" / "c.png", &error));

@@ -6,7 +6,7 @@
 
 namespace sky {
 
-struct Image {
+struct RgbaImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
