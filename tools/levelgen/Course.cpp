@@ -112,12 +112,11 @@ void Course::pillar(const dvec3& surface, double yaw, double width) {
     box("Pillar", c, {0, yaw, 0}, {width, kHeight, width}, palette_.pillar, false);
 }
 
-void Course::point(const dvec3& p, double cap, bool air, bool hold) {
+void Course::point(const dvec3& p, double cap, bool air) {
     LinePoint lp;
     lp.pos = p;
     lp.cap = cap;
     lp.air = air;
-    lp.hold = hold;
     if (line_.empty()) {
         lp.reach = 0;
     } else {

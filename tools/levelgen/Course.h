@@ -31,7 +31,6 @@ struct LinePoint {
     double reach = 0;   // what a car accelerating from the start can have here
     double speed = 0;
     bool air = false;   // in flight over a gap: no braking, no steering
-    bool hold = false;  // a jump's run-up: the speed must be met, not only kept under
 };
 
 // The look of a mode: material resource names.
@@ -72,7 +71,7 @@ public:
     void pillar(const dvec3& surface, double yaw, double width = 2.5);
 
     // The driving line.
-    void point(const dvec3& p, double cap, bool air = false, bool hold = false);
+    void point(const dvec3& p, double cap, bool air = false);
     const std::vector<LinePoint>& line() const { return line_; }
     double reachable() const { return line_.empty() ? 0 : line_.back().reach; }
     // Backward pass: brake in time for every slower point, never through a flight.

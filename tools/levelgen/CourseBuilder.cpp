@@ -134,15 +134,6 @@ bool CourseBuilder::runUpTo(double speed, double settle, const Road& r) {
     return c_.reachable() >= speed - 0.25;
 }
 
-void CourseBuilder::landingDeck(const dvec3& from, double length, double width, double cap) {
-    Road deck;
-    deck.width = width;
-    deck.material = c_.palette().platform;
-    deck.kerbs = true;
-    dvec3 b = from + headingDir(c_.pose.yaw) * length;
-    segment(from, b, deck, 0, cap);
-}
-
 void CourseBuilder::start() {
     // The start platform (a template at the origin) is 20 m by 24 m; the road leaves it at z = 12.
     c_.point({0, 0, -6}, 12);

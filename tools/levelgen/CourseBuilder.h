@@ -57,7 +57,6 @@ private:
     // A turn that keeps the course heading away from the start.
     double turn(double wanted);
     bool runUpTo(double speed, double settle, const Road& r);
-    void landingDeck(const dvec3& from, double length, double width, double cap);
 
     Course& c_;
     Rng& rng_;

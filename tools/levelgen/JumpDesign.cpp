@@ -28,19 +28,6 @@ double JumpDesign::rangeAtLipHeight(double angleDeg, double v) {
     return v * v * std::sin(2 * rad(angleDeg)) / kFlightGravity;
 }
 
-double JumpDesign::landingAt(double v) const {
-    // Walk the flight until it is under the ground: the slope, then the deck.
-    double m = std::tan(rad(slope));
-    auto ground = [&](double x) {
-        if (x < gap) return -1e9;
-        if (x < slopeEnd) return topHeight - m * (x - gap);
-        return -deckDrop;
-    };
-    for (double x = gap; x < gap + 400; x += 0.05)
-        if (height(x, v) <= ground(x)) return x;
-    return gap + 400;
-}
-
 bool JumpDesign::solve() {
     if (speed <= 1 || gap <= 0) return false;
     // Room for a car kSlowMargin too slow: how much lower its path is over the gap.

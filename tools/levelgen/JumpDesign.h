@@ -23,8 +23,6 @@ struct JumpDesign {
 
     // Height of the flight path (relative to the lip) at a distance x, for a speed.
     double height(double x, double v) const;
-    // Where a car leaving at v meets the landing slope or the deck beyond it.
-    double landingAt(double v) const;
     // Fills in the landing; false when no landing slope gives a safe touch-down.
     bool solve();
 
