@@ -57,7 +57,7 @@ void Autopilot::buildLine() {
     try {
         line_ = AutopilotLine::fromSettings(sky::SceneManager::activeScene().settings());
     } catch (const std::invalid_argument& e) {
-        sky::Log::warning(std::string("autopilot: the scene's driving line is broken (") + e.what() + "); using the gates");
+        sky::Log::warning(std::string("autopilot: the scene's driving line is broken (") + e.what() + "); following the road instead");
         line_ = {};
     }
     if (!line_.empty()) return;
@@ -121,8 +121,7 @@ void Autopilot::update() {
     GameManager* gm = game_.get();
     if (gm && gm->welcomeLevel && gm->welcomeLevel->activeInHierarchy()) {
         for (sky::Button* b : gm->welcomeLevel->getComponentsInChildren<sky::Button>()) {
-            std::string why;
-            if (sky::Ui::click(b->gameObject(), &why)) {
+            if (sky::Ui::click(b->gameObject())) {
                 sky::Log::debug("autopilot: pressed " + b->gameObject().path());
                 break;
             }
