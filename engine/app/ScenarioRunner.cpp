@@ -81,15 +81,15 @@ struct FieldRef {
     std::string error;
 };
 
-FieldRef findField(GameObject& g, const std::string& spec) {
+FieldRef findField(GameObject& g, const std::string& desc) {
     FieldRef r;
-    size_t dot = spec.find('.');
+    size_t dot = desc.find('.');
     if (dot == std::string::npos) {
-        r.error = "write COMPONENT.FIELD, not " + spec;
+        r.error = "write COMPONENT.FIELD, not " + desc;
         return r;
     }
-    std::string comp = spec.substr(0, dot);
-    std::string rest = spec.substr(dot + 1);
+    std::string comp = desc.substr(0, dot);
+    std::string rest = desc.substr(dot + 1);
     std::vector<std::string> parts;
     std::stringstream ss(rest);
     for (std::string p; std::getline(ss, p, '.');) parts.push_back(p);
@@ -114,8 +114,8 @@ FieldRef findField(GameObject& g, const std::string& spec) {
     return r;
 }
 
-ScenarioOutcome readField(GameObject& g, const std::string& spec, json& out) {
-    FieldRef f = findField(g, spec);
+ScenarioOutcome readField(GameObject& g, const std::string& desc, json& out) {
+    FieldRef f = findField(g, desc);
     if (!f.field) return bad(f.error);
     SaveContext ctx;
     ctx.forDisplay = true;
@@ -123,10 +123,10 @@ ScenarioOutcome readField(GameObject& g, const std::string& spec, json& out) {
     for (const std::string& p : f.subPath) {
         if (p.front() == '[') {
             size_t i = std::stoul(p.substr(1));
-            if (!out.is_array() || i >= out.size()) return bad("no element " + p + " in " + spec);
+            if (!out.is_array() || i >= out.size()) return bad("no element " + p + " in " + desc);
             out = out[i];
         } else {
-            if (!out.is_object() || !out.contains(p)) return bad("no member " + p + " in " + spec);
+            if (!out.is_object() || !out.contains(p)) return bad("no member " + p + " in " + desc);
             out = out[p];
         }
     }

@@ -31,12 +31,12 @@ std::shared_ptr<Asset> loadCubeMap(const std::filesystem::path& file, const std:
     json doc = json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.contains("cubeMap") || !doc["cubeMap"].is_object())
         throw ContentError(file.string() + ": a cube map file is {\"cubeMap\": {...}}");
-    const json& spec = doc["cubeMap"];
+    const json& desc = doc["cubeMap"];
     LoadContext ctx;
     ctx.file = file.string();
     ctx.objectPath = "cubeMap";
     std::shared_ptr<CubeMap> cube;
-    if (auto faces = spec.find("faces"); faces != spec.end()) {
+    if (auto faces = desc.find("faces"); faces != desc.end()) {
         static const char* keys[6] = {"+x", "-x", "+y", "-y", "+z", "-z"};
         std::array<RgbaImage, 6> images;
         for (int i = 0; i < 6; ++i) {
@@ -55,16 +55,16 @@ std::shared_ptr<Asset> loadCubeMap(const std::filesystem::path& file, const std:
     } else {
         auto color = [&](const char* key, Color fallback) {
             Color c = fallback;
-            if (auto it = spec.find(key); it != spec.end()) {
+            if (auto it = desc.find(key); it != desc.end()) {
                 ctx.fieldName = key;
                 FieldCodec<Color>::load(c, *it, ctx);
             }
             return c;
         };
-        int size = spec.value("size", 64);
+        int size = desc.value("size", 64);
         if (size < 4 || size > 2048) throw ContentError(file.string() + ": cube map size must be 4..2048");
         std::vector<CubeMap::Panel> panels;
-        if (auto ps = spec.find("panels"); ps != spec.end() && ps->is_array())
+        if (auto ps = desc.find("panels"); ps != desc.end() && ps->is_array())
             for (const json& p : *ps) {
                 CubeMap::Panel panel;
                 ctx.fieldName = "panels";
@@ -74,7 +74,7 @@ std::shared_ptr<Asset> loadCubeMap(const std::filesystem::path& file, const std:
                 panels.push_back(panel);
             }
         cube = CubeMap::gradient(size, color("top", {0.35f, 0.5f, 0.8f, 1}), color("horizon", {0.8f, 0.85f, 0.9f, 1}),
-                                 color("bottom", {0.3f, 0.3f, 0.3f, 1}), spec.value("exponent", 0.6f), panels);
+                                 color("bottom", {0.3f, 0.3f, 0.3f, 1}), desc.value("exponent", 0.6f), panels);
     }
     cube->setName(name);
     return cube;

@@ -171,11 +171,11 @@ bool Material::hasProperty(std::string_view n) const {
     return floats_.count(n) || vectors_.count(n) || textures_.count(n) || cubes_.count(n);
 }
 
-std::shared_ptr<Material> Material::parse(const json& spec, const std::string& file, const std::string& name) {
+std::shared_ptr<Material> Material::parse(const json& desc, const std::string& file, const std::string& name) {
     LoadContext ctx;
     ctx.file = file;
     ctx.objectPath = "material " + name;
-    std::string shader = spec.value("shader", "Standard");
+    std::string shader = desc.value("shader", "Standard");
     if (!knownShader(shader)) throw ContentError(file + ": unknown shader \"" + shader + "\"");
     auto m = create(shader, name);
     auto loadTexture = [&](const json& j, const std::string& what) -> std::shared_ptr<Texture> {
@@ -186,13 +186,13 @@ std::shared_ptr<Material> Material::parse(const json& spec, const std::string& f
         return t;
     };
     auto section = [&](const char* key) -> const json* {
-        auto it = spec.find(key);
-        if (it == spec.end()) return nullptr;
+        auto it = desc.find(key);
+        if (it == desc.end()) return nullptr;
         if (!it->is_object()) throw ContentError(file + ": \"" + std::string(key) + "\" must be an object");
         return &*it;
     };
     try {
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
             const std::string& key = it.key();
             ctx.fieldName = key;
             if (key == "shader" || key == "floats" || key == "vectors" || key == "colors" || key == "textures" ||

@@ -86,7 +86,7 @@ public:
     int renderQueue = 0;
 
     // Reads the "material" object of a resource file; throws ContentError naming the file.
-    static std::shared_ptr<Material> parse(const nlohmann::json& spec, const std::string& file, const std::string& name);
+    static std::shared_ptr<Material> parse(const nlohmann::json& desc, const std::string& file, const std::string& name);
 
 private:
     struct TextureSlot {

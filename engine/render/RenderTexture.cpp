@@ -18,8 +18,8 @@ std::shared_ptr<Asset> loadRenderTexture(const std::filesystem::path& file, cons
     auto doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.contains("renderTexture") || !doc["renderTexture"].is_object())
         throw ContentError(file.string() + ": a render texture file is {\"renderTexture\": {\"width\": W, \"height\": H}}");
-    const auto& spec = doc["renderTexture"];
-    int w = spec.value("width", 0), h = spec.value("height", 0), d = spec.value("depth", 24);
+    const auto& desc = doc["renderTexture"];
+    int w = desc.value("width", 0), h = desc.value("height", 0), d = desc.value("depth", 24);
     if (w < 1 || h < 1 || w > 16384 || h > 16384)
         throw ContentError(file.string() + ": render texture width and height must be 1..16384");
     auto rt = RenderTexture::create(w, h, d);

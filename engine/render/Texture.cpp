@@ -18,21 +18,21 @@ std::atomic<uint64_t> gNextVersion{1};
 
 using json = nlohmann::json;
 
-RgbaImage pattern(const json& spec, const std::string& file) {
+RgbaImage pattern(const json& desc, const std::string& file) {
     LoadContext ctx;
     ctx.file = file;
     ctx.objectPath = "texture";
-    std::string kind = spec.value("pattern", "solid");
+    std::string kind = desc.value("pattern", "solid");
     int w = 64, h = 64;
-    if (auto s = spec.find("size"); s != spec.end()) {
+    if (auto s = desc.find("size"); s != desc.end()) {
         if (!s->is_array() || s->size() != 2) throw ContentError(file + ": \"size\" must be [width, height]");
         w = (*s)[0].get<int>();
         h = (*s)[1].get<int>();
     }
     if (w < 1 || h < 1 || w > 4096 || h > 4096) throw ContentError(file + ": texture size must be 1..4096");
-    int cells = std::max(1, spec.value("cells", 8));
+    int cells = std::max(1, desc.value("cells", 8));
     std::vector<Color> colors = {Color::white(), Color{0.2f, 0.2f, 0.2f, 1}};
-    if (auto c = spec.find("colors"); c != spec.end()) {
+    if (auto c = desc.find("colors"); c != desc.end()) {
         ctx.fieldName = "colors";
         FieldCodec<std::vector<Color>>::load(colors, *c, ctx);
         if (colors.empty()) throw ContentError(file + ": \"colors\" needs at least one colour");
@@ -69,12 +69,12 @@ std::shared_ptr<Asset> loadTexture(const std::filesystem::path& file, const std:
     json doc = json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("texture") || !doc["texture"].is_object())
         throw ContentError(file.string() + ": a texture file is {\"texture\": {...}}");
-    const json& spec = doc["texture"];
+    const json& desc = doc["texture"];
     try {
-        auto tex = Texture::fromImage(pattern(spec, file.string()), name);
-        std::string filter = spec.value("filter", "Trilinear");
+        auto tex = Texture::fromImage(pattern(desc, file.string()), name);
+        std::string filter = desc.value("filter", "Trilinear");
         tex->filterMode = filter == "Point" ? FilterMode::Point : filter == "Bilinear" ? FilterMode::Bilinear : FilterMode::Trilinear;
-        tex->wrapMode = spec.value("wrap", "Repeat") == "Clamp" ? WrapMode::Clamp : WrapMode::Repeat;
+        tex->wrapMode = desc.value("wrap", "Repeat") == "Clamp" ? WrapMode::Clamp : WrapMode::Repeat;
         return tex;
     } catch (const json::exception& e) {
         throw ContentError(file.string() + ": " + e.what());

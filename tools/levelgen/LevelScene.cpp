@@ -91,30 +91,30 @@ double weight(Mode mode, PieceKind k) {
     return 1;
 }
 
-PieceKind pick(Rng& rng, const LevelSpec& spec, PieceKind avoid) {
+PieceKind pick(Rng& rng, const LevelSpec& desc, PieceKind avoid) {
     double total = 0;
-    for (PieceKind k : spec.pieces)
-        if (k != avoid || spec.pieces.size() == 1) total += weight(spec.mode, k);
+    for (PieceKind k : desc.pieces)
+        if (k != avoid || desc.pieces.size() == 1) total += weight(desc.mode, k);
     double r = rng.unit() * total;
-    for (PieceKind k : spec.pieces) {
-        if (k == avoid && spec.pieces.size() > 1) continue;
-        r -= weight(spec.mode, k);
+    for (PieceKind k : desc.pieces) {
+        if (k == avoid && desc.pieces.size() > 1) continue;
+        r -= weight(desc.mode, k);
         if (r < 0) return k;
     }
-    return spec.pieces.back();
+    return desc.pieces.back();
 }
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 Json vec(const dvec3& v) { return Json::array({v.x, v.y, v.z}); }
 
-Json settingsFor(const LevelSpec& spec, const SkySet& sky, const Course& course) {
+Json settingsFor(const LevelSpec& desc, const SkySet& sky, const Course& course) {
     Json s;
     s["sky"] = sky.skies.front();
     s["skies"] = sky.skies;
     s["fog"] = {{"enabled", true}, {"mode", "Linear"}, {"color", sky.fogColor}, {"start", sky.fogStart}, {"end", sky.fogEnd}};
     s["ambient"] = "sky";
-    s["course"] = {{"level", spec.level}, {"mode", modeName(spec.mode)}, {"difficulty", spec.difficulty},
-                   {"length", std::round(course.pathPos)}, {"seed", spec.seed}};
+    s["course"] = {{"level", desc.level}, {"mode", modeName(desc.mode)}, {"difficulty", desc.difficulty},
+                   {"length", std::round(course.pathPos)}, {"seed", desc.seed}};
     // The centre line and the speed to drive it at (x, y, z, m/s), for the autopilot.
     Json line = Json::array();
     for (const LinePoint& p : course.line())
@@ -134,28 +134,28 @@ Json markerList(const std::string& name, const std::string& childName, const std
 
 }  // namespace
 
-LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky) {
-    Rng rng(spec.seed);
-    LevelStyle style = LevelStyle::of(spec.mode, spec.difficulty);
-    Course course(paletteFor(spec.mode));
+LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
+    Rng rng(desc.seed);
+    LevelStyle style = LevelStyle::of(desc.mode, desc.difficulty);
+    Course course(paletteFor(desc.mode));
     CourseBuilder builder(course, rng, style);
     builder.start();
 
-    const int gates = std::clamp((int)std::lround(spec.length / 230.0), 2, 8);
-    const double gateEvery = spec.length / (gates + 1);
+    const int gates = std::clamp((int)std::lround(desc.length / 230.0), 2, 8);
+    const double gateEvery = desc.length / (gates + 1);
     double nextGate = gateEvery;
-    bool gravityDone = spec.mode != Mode::Gravity;
+    bool gravityDone = desc.mode != Mode::Gravity;
     PieceKind last = PieceKind::Straight;
     int pieces = 1;
-    while (course.pathPos < spec.length) {
+    while (course.pathPos < desc.length) {
         if ((int)course.checkpoints().size() < gates && course.pathPos >= nextGate) {
-            if (builder.checkpointStraight(spec.mode == Mode::Survival)) {
+            if (builder.checkpointStraight(desc.mode == Mode::Survival)) {
                 nextGate += gateEvery;
                 ++pieces;
                 continue;
             }
         }
-        if (!gravityDone && course.pathPos >= spec.length * 0.5) {
+        if (!gravityDone && course.pathPos >= desc.length * 0.5) {
             gravityDone = builder.gravitySlot();
             if (gravityDone) {
                 ++pieces;
@@ -164,7 +164,7 @@ LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky) {
         }
         bool built = false;
         for (int attempt = 0; attempt < 12 && !built; ++attempt) {
-            PieceKind k = pick(rng, spec, last);
+            PieceKind k = pick(rng, desc, last);
             if (builder.build(k)) {
                 built = true;
                 last = k;
@@ -219,8 +219,8 @@ LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky) {
                        {"scale", Json::array({hi.x - lo.x, 6.0, hi.z - lo.z})}});
 
     if (!course.hazardSlots().empty())
-        objects.push_back(markerList(spec.mode == Mode::Gravity ? "Gravity Zone Slots" : "Hazard Slots",
-                                     spec.mode == Mode::Gravity ? "Gravity Zone Slot" : "Hazard Slot",
+        objects.push_back(markerList(desc.mode == Mode::Gravity ? "Gravity Zone Slots" : "Hazard Slots",
+                                     desc.mode == Mode::Gravity ? "Gravity Zone Slot" : "Hazard Slot",
                                      course.hazardSlots()));
 
     // Clouds drifting under the course.
@@ -241,7 +241,7 @@ LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky) {
     objects.push_back({{"name", "Clouds"}, {"children", clouds}});
 
     Json scene;
-    scene["settings"] = settingsFor(spec, sky, course);
+    scene["settings"] = settingsFor(desc, sky, course);
     scene["objects"] = objects;
 
     LevelScene out;

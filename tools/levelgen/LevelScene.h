@@ -23,6 +23,6 @@ struct LevelScene {
     LevelSummary summary;
 };
 
-LevelScene buildLevel(const LevelSpec& spec, const SkySet& sky);
+LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky);
 
 }  // namespace levelgen

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
         return 1;
     }
-    for (const levelgen::LevelSpec& spec : d.levels) {
-        if (only && spec.level != only) continue;
-        levelgen::LevelScene scene = levelgen::buildLevel(spec, d.skySet(spec));
-        std::filesystem::path file = out / spec.fileName();
+    for (const levelgen::LevelSpec& desc : d.levels) {
+        if (only && desc.level != only) continue;
+        levelgen::LevelScene scene = levelgen::buildLevel(desc, d.skySet(desc));
+        std::filesystem::path file = out / desc.fileName();
         std::ofstream f(file, std::ios::binary | std::ios::trunc);
         f << scene.text;
         if (!f.flush()) {
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         }
         const auto& s = scene.summary;
         std::printf("%s  %-8s d%-2d %5.0f m  %2d pieces  %d gates  gap %4.1f m  width %4.1f m  top %4.1f m  %4zu objects\n",
-                    spec.fileName().c_str(), levelgen::modeName(spec.mode), spec.difficulty, s.length, s.pieces,
+                    desc.fileName().c_str(), levelgen::modeName(desc.mode), desc.difficulty, s.length, s.pieces,
                     s.checkpoints, s.widest, s.narrowest, s.maxHeight, s.objects);
     }
     return 0;

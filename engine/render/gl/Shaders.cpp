@@ -156,8 +156,8 @@ void main() {
     if (ndl > 0.0 && uGloss > 0.0) {
         vec3 h = normalize(l + v);
         float power = exp2(uGloss * 10.0 + 1.0);
-        float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss;
-        color += f0 * uLightColor * (spec * lit);
+        float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss;
+        color += f0 * uLightColor * (specular * lit);
     }
     if (uReflectMode != 0) {
         vec3 r = reflect(-v, n);
