@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
@@ -15,6 +16,23 @@ using namespace sky;
 using skytest::events;
 using skytest::Probe;
 using nlohmann::json;
+
+// Creates one probed object from inside its first update.
+class Spawner : public Component {
+    SKY_TYPE(Spawner, Component)
+public:
+    void update() override {
+        if (spawned_) return;
+        spawned_ = true;
+        GameObject* b = createGameObject("b");
+        b->addComponent<Probe>()->label = "b";
+    }
+
+private:
+    bool spawned_ = false;
+};
+
+SKY_REGISTER(Spawner) {}
 
 namespace {
 json probeObject(const std::string& name, const std::string& label, json extra = json::object()) {
@@ -74,18 +92,20 @@ TEST_F(Lifecycle, InstantiateRunsAwakeAndOnEnableBeforeReturningAndStartNextFram
 }
 
 TEST_F(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
-    struct Spawner : Probe {};
     f.writeScene(0, "A", {{"objects", json::array()}});
     SceneManager::loadSceneNow(0);
     GameObject* a = createGameObject("a");
     a->addComponent<Probe>()->label = "a";
-    f.frames(1);
+    a->addComponent<Spawner>();
     events().clear();
-    GameObject* b = createGameObject("b");
-    b->addComponent<Probe>()->label = "b";
-    EXPECT_EQ(events(), (std::vector<std::string>{"p.awake", "p.onEnable"}));  // label is set after awake
+    f.frames(1);  // the spawner's first update creates "b"
+    ASSERT_NE(GameObject::find("b"), nullptr);
+    // woken at once (before its label is set), but neither started nor updated in the frame that made it
+    EXPECT_EQ(events(), (std::vector<std::string>{"a.start", "a.update", "p.awake", "p.onEnable"}));
+    events().clear();
     f.frames(1);
     EXPECT_EQ(only("start"), (std::vector<std::string>{"b.start"}));
+    EXPECT_EQ(only("update"), (std::vector<std::string>{"a.update", "b.update"}));
 }
 
 TEST_F(Lifecycle, DeferredDestroyEmptiesRefsAtEndOfFrame) {
