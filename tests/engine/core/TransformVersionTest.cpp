@@ -18,12 +18,11 @@ TEST(TransformVersion, MovesWhenAnAncestorMoves) {
     uint64_t afterRoot = child->transform().version();
     child->transform().setLocalPosition({0, 1, 0});
     EXPECT_GT(child->transform().version(), afterRoot);
-    uint64_t settled = child->transform().version();
     // neither an unrelated object nor a descendant moves the child
     sky::GameObject* other = sky::createGameObject("Other");
     sky::GameObject* grandchild = sky::createGameObject("Grandchild");
     grandchild->transform().setParent(&child->transform());
-    settled = child->transform().version();
+    uint64_t settled = child->transform().version();
     other->transform().setPosition({4, 5, 6});
     grandchild->transform().setLocalPosition({0, 0, 1});
     EXPECT_EQ(child->transform().version(), settled);
