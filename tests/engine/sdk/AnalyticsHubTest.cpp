@@ -178,8 +178,11 @@ TEST_F(AnalyticsHubTest, MemoryDropsTheOldestEventsButCountsStayWhole) {
     AnalyticsHub::setDataDir({});
     const size_t n = AnalyticsHub::kMemoryCapacity + 5;
     for (size_t i = 0; i < n; ++i) AnalyticsHub::record("app", "E" + std::to_string(i), {});
-    EXPECT_LE(AnalyticsHub::events().size(), AnalyticsHub::kMemoryCapacity);
-    EXPECT_EQ(AnalyticsHub::events().back().name, "E" + std::to_string(n - 1));
+    const auto& kept = AnalyticsHub::events();
+    ASSERT_LE(kept.size(), AnalyticsHub::kMemoryCapacity);
+    ASSERT_LT(kept.size(), n);
+    // what memory still holds is the newest run, in order
+    for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].name, "E" + std::to_string(n - kept.size() + i));
     EXPECT_EQ(AnalyticsHub::count("app"), n);
 }
 

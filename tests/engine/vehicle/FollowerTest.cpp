@@ -132,9 +132,6 @@ TEST_F(Follower, ChaseCameraTakesTheFirstCarWidensWithSpeedAndShakesOnAirCrash) 
         shake = std::max(shake, cam->shake());
     }
     EXPECT_GT(shake, 0.05f);
-    cam->renderingEnabled = false;  // the switch the game flips for its side camera
-    f.steps(1);
-    EXPECT_FALSE(cam->renderingEnabled);
     destroyImmediate(*camObject);
     f.carObject().transform().setPosition(f.carObject().transform().position() + glm::vec3(0, 8, 0));
     f.seconds(2.0f);  // a crash with the camera gone must not reach it

@@ -10,6 +10,7 @@
 #include "FrontendFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "game/frontend/BackButtonInput.h"
 #include "game/frontend/CarSelection.h"
@@ -149,10 +150,15 @@ TEST_F(BackWalkTest, LevelPanelsAreFoundAndClosedTogether) {
     EXPECT_FALSE(input->checkLevelSelection());
 }
 
-TEST_F(BackWalkTest, NoKeyNoStep) {
+TEST_F(BackWalkTest, TheKeyHeldDownStepsOnceAndNothingWithoutIt) {
     show({"root"});
     frames(5);
     EXPECT_EQ(shown(), Panels{"root"});
+    sky::Input::setKey("escape", true);
+    frames(5);  // held: one step, not one a frame
+    sky::Input::setKey("escape", false);
+    frames(1);
+    EXPECT_EQ(shown(), (Panels{"root", "quit"}));
 }
 
 }  // namespace
