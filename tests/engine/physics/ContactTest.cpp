@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -15,6 +16,19 @@
 
 using namespace sky;
 using namespace skytest;
+
+// Destroys whatever collides with its object, from inside the callback.
+class Remover : public Component {
+    SKY_TYPE(Remover, Component)
+public:
+    std::vector<std::string> removed;
+    void onCollisionEnter(const Collision& c) override {
+        removed.push_back(c.gameObject()->name());
+        destroyImmediate(*c.gameObject());
+    }
+};
+
+SKY_REGISTER(Remover) {}
 
 namespace {
 constexpr float kStep = 0.02f;
@@ -163,21 +177,17 @@ TEST_F(Contacts, BouncingBackIsANewEntry) {
 }
 
 TEST_F(Contacts, HandlerThatDestroysTheOtherSideIsSafe) {
-    struct Remover : ContactProbe {
-        void onCollisionEnter(const Collision& c) override {
-            ContactProbe::onCollisionEnter(c);
-            destroyImmediate(*c.gameObject());
-        }
-    };
     makeBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject* a = makeBox("A", {0, 1, 0}, {1, 1, 1}, 1.0f);
-    GameObject::find("Ground")->addComponent<ContactProbe>();
-    auto* probe = a->addComponent<ContactProbe>();
+    GameObject* b = makeBox("B", {3, 1, 0}, {1, 1, 1}, 1.0f);
+    auto* remover = GameObject::find("Ground")->addComponent<Remover>();
+    a->addComponent<ContactProbe>();  // the crate's own handlers still run or are skipped, never dangle
+    Ref<GameObject> aRef(a), bRef(b);
     steps(60);
-    ASSERT_EQ(probe->count("hit:Ground"), 1);
-    // The ground's probe runs after the crate's: destroying the crate from there must not
-    // leave anything dangling for the rest of the step.
-    destroyImmediate(*GameObject::find("Ground"));
+    // Both crates landed in the same steps; each was removed by the ground's handler, once.
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(bRef);
+    EXPECT_EQ(remover->removed, (std::vector<std::string>{"A", "B"}));
     steps(30);
     EXPECT_FALSE(Log::contains("exception"));
 }
