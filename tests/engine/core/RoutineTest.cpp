@@ -80,9 +80,11 @@ TEST_F(Routines, StartRunsToFirstWaitThenEachAwaitableResumesInItsPhase) {
     ASSERT_EQ(w->log.size(), 3u);
     EXPECT_EQ(w->log[1], "next@2");
     EXPECT_EQ(w->log[2], "end@2");
+    const int stepsBefore = w->fixedSteps;
     f.frames(1);
     ASSERT_EQ(w->log.size(), 4u);
-    EXPECT_EQ(w->log[3].rfind("fixed:", 0), 0u);
+    // resumed right after frame 3's first physics step, not at some later phase of a frame
+    EXPECT_EQ(w->log[3], "fixed:" + std::to_string(stepsBefore + 1) + "@3");
 }
 
 TEST_F(Routines, ScaledSecondsStopAtTimeScaleZeroRealSecondsDoNot) {

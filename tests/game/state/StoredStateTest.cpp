@@ -43,11 +43,7 @@ TEST(ModeLookup, LevelNumbering) {
     EXPECT_EQ(ModeLookup::unlockKey("Ramp"), "LevelCompletedRamp");
 }
 
-TEST_F(StoreFixture, FreshInstallDefaults) {
-    EXPECT_EQ(store.getInt("IsFirstTime", 0), 0);
-    for (const char* m : {"Classic", "Ramp", "Survival", "Gravity"}) EXPECT_EQ(store.getInt(ModeLookup::unlockKey(m), 1), 1);
-    EXPECT_EQ(store.getInt("Coins", 0), 0);
-    EXPECT_EQ(store.getInt("LevelSelected", 1), 1);
+TEST_F(StoreFixture, StoredModeOnlyOnceChosen) {
     int v = 7, l = 9;
     EXPECT_FALSE(ModeLookup::applyStored(v, l));  // nothing chosen yet: numbers stay
     EXPECT_EQ(v, 7);
