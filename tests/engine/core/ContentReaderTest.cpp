@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "engine/core/ContentReader.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 
 using namespace sky;
@@ -132,6 +133,32 @@ TEST(ContentReader, ASceneFieldNamesTheKeyInsideTheField) {
         FAIL() << "loaded";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("scene0.json, object \"ads\", field \"Mediator.networks[2].appId\": expected a string, got 12"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// The engine's own content goes through the same reader: a wrong type is a content error
+// naming the key, not a JSON library exception escaping the loader.
+TEST(ContentReader, TheBuildListAndDataAssetsNameTheFaultyKey) {
+    skytest::EngineFixture f;
+    f.writeScene(0, "A", {{"objects", json::array()}});
+    const auto list = f.assets() / "scenes" / "build.json";
+    std::ofstream(list) << R"({"scenes": [{"index": 0, "name": "A", "file": "scene0.json"}, {"index": "one", "name": "B", "file": "b.json"}]})";
+    try {
+        SceneManager::loadBuildList(list);
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), list.string() + ": scenes[1].index: expected a number, got \"one\"");
+    }
+    EXPECT_EQ(SceneManager::buildList().size(), 1u);  // the list loaded before stays
+
+    f.writeResource("Odd", {{"dataAsset", 7}});
+    try {
+        Resources::load("data", "Odd");
+        FAIL() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Odd.json: dataAsset: expected the name of a data asset class, got 7"),
                   std::string::npos)
             << e.what();
     }
