@@ -233,11 +233,15 @@ struct FieldCodec<R, std::enable_if_t<IsRecord<R>::value>> {
     static void load(R& r, const json& j, LoadContext& ctx) { loadRecord(recordFields<R>(), &r, j, ctx); }
 };
 
-//   static void reflect(RecordBuilder<AdsSettings>& r) {
-//       r.field("loadLatency", &AdsSettings::loadLatency, seconds);   // with a check
-//       r.flag("loads", &AdsSettings::loadsFail, "fail", "succeed");
-//       r.section("push", [](auto& s) { s.field("tokenDelay", &AdsSettings::pushTokenDelay); });
-//   }
+// A record lists its keys once; ContentReader.h reads a whole document into one.
+//   struct Network {
+//       std::string name;
+//       double weight = 1;
+//       static void reflect(RecordBuilder<Network>& r) {
+//           r.field("name", &Network::name).required();
+//           r.field("weight", &Network::weight, [](double w) { return w > 0 ? "" : std::string("a weight above 0"); });
+//       }
+//   };
 template <class R>
 class RecordBuilder {
 public:
