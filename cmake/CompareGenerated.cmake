@@ -2,15 +2,23 @@
 # committed files; a missing, extra or different file fails.
 #   GENERATOR  the generator program     INPUT  an optional first argument (a description)
 #   OUT        the fresh folder          COMMITTED  the committed folder
-#   PATTERN    which files count (*.json)  WHAT  what they are, for messages
-#   TARGET     the build target that regenerates them
+#   PATTERN    which files count (*.json), relative to both folders; several patterns
+#              are separated by commas (scenes/main_menu.json,resources/Menu/*)
+#   WHAT       what they are, for messages    TARGET  the build target that regenerates them
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${GENERATOR} ${INPUT} ${OUT} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the generator of the ${WHAT} failed (${rc})")
 endif()
-file(GLOB fresh RELATIVE ${OUT} ${OUT}/${PATTERN})
-file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/${PATTERN})
+string(REPLACE "," ";" patterns "${PATTERN}")
+set(fresh "")
+set(committed "")
+foreach(p ${patterns})
+  file(GLOB f RELATIVE ${OUT} ${OUT}/${p})
+  file(GLOB c RELATIVE ${COMMITTED} ${COMMITTED}/${p})
+  list(APPEND fresh ${f})
+  list(APPEND committed ${c})
+endforeach()
 set(failed "")
 foreach(f ${fresh})
   if(NOT EXISTS ${COMMITTED}/${f})

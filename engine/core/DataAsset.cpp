@@ -1,8 +1,6 @@
 #include "engine/core/DataAsset.h"
 
-#include <fstream>
-
-#include "engine/core/Reflect.h"
+#include "engine/core/ContentReader.h"
 #include "engine/core/Resources.h"
 
 namespace sky {
@@ -14,12 +12,14 @@ const TypeInfo& DataAsset::staticType() {
 
 namespace {
 std::shared_ptr<Asset> loadDataAsset(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file);
-    json j = json::parse(in, nullptr, false);
+    json j = readContentFile(file);
     LoadContext ctx;
     ctx.file = file.string();
-    if (j.is_discarded()) ctx.fail("not valid JSON");
     if (!j.is_object() || !j.contains("dataAsset")) return nullptr;  // another kind of .json resource
+    if (!j["dataAsset"].is_string()) {
+        KeyScope at(ctx, "dataAsset");
+        ctx.failGot("expected the name of a data asset class", j["dataAsset"]);
+    }
     std::string typeName = j["dataAsset"].get<std::string>();
     const TypeInfo* type = TypeRegistry::find(typeName);
     if (!type || !type->isA(DataAsset::staticType()) || !type->creatable())
@@ -29,6 +29,10 @@ std::shared_ptr<Asset> loadDataAsset(const std::filesystem::path& file, const st
     asset->setName(name);
     ctx.objectPath = name;
     if (auto f = j.find("fields"); f != j.end()) {
+        if (!f->is_object()) {
+            KeyScope at(ctx, "fields");
+            ctx.failGot("expected an object of field values", *f);
+        }
         for (auto it = f->begin(); it != f->end(); ++it) {
             ctx.fieldName = typeName + "." + it.key();
             const FieldInfo* fi = type->findField(it.key());

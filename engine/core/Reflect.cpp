@@ -19,10 +19,47 @@ Object* LoadContext::lookup(long long id) const {
 }
 
 void LoadContext::fail(const std::string& what) const {
-    std::string msg = file.empty() ? std::string("content") : file;
+    // "FILE, object "PATH", field "Type.field[2].x": what" for objects;
+    // "FILE: reward.amount: what" for a plain settings record.
+    std::string msg = file;
     if (!objectPath.empty()) msg += ", object \"" + objectPath + "\"";
-    if (!fieldName.empty()) msg += ", field \"" + fieldName + "\"";
+    if (!fieldName.empty()) {
+        msg += ", field \"" + fieldName + keyPath + "\"";
+    } else if (!keyPath.empty()) {
+        if (!msg.empty()) msg += ": ";
+        msg += keyPath.substr(keyPath[0] == '.' ? 1 : 0);
+    }
+    if (msg.empty()) msg = "content";
     throw ContentError(msg + ": " + what);
+}
+
+void LoadContext::failGot(const std::string& expected, const json& got) const {
+    std::string shown = got.dump();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    fail(expected + ", got " + shown);
+}
+
+void loadRecord(const std::vector<RecordField>& fields, void* record, const json& j, LoadContext& ctx) {
+    if (!j.is_object()) ctx.failGot("expected an object with named fields", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const RecordField* found = nullptr;
+        for (const auto& f : fields)
+            if (f.name == it.key()) found = &f;
+        KeyScope at(ctx, it.key());
+        if (!found) ctx.fail("unknown key");
+        found->load(record, it.value(), ctx);
+    }
+    for (const auto& f : fields) {
+        if (!f.required || j.contains(f.name)) continue;
+        KeyScope at(ctx, f.name);
+        ctx.fail("required but missing");
+    }
+}
+
+json saveRecord(const std::vector<RecordField>& fields, const void* record, SaveContext& ctx) {
+    json o = json::object();
+    for (const auto& f : fields) o[f.name] = f.save(record, ctx);
+    return o;
 }
 
 long long SaveContext::localId(const Object* target) const {
@@ -131,13 +168,13 @@ int enumFromJson(const json& j, const std::vector<std::string>& names, LoadConte
             if (names[i] == j.get<std::string>()) return (int)i;
         ctx.fail("unknown value \"" + j.get<std::string>() + "\"");
     }
-    ctx.fail("expected a name or a number");
+    ctx.failGot("expected a name or a number", j);
 }
 
 float jsonNumber(const json& j, LoadContext& ctx) {
     if (j.is_number()) return j.get<float>();
     if (j.is_boolean()) return j.get<bool>() ? 1.0f : 0.0f;
-    ctx.fail("expected a number");
+    ctx.failGot("expected a number", j);
 }
 
 void FieldCodec<glm::quat>::load(glm::quat& q, const json& j, LoadContext& ctx) {

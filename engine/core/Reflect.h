@@ -41,7 +41,13 @@ struct RecordField {
     std::string name;
     std::function<json(const void*, SaveContext&)> save;
     std::function<void(void*, const json&, LoadContext&)> load;
+    bool required = false;  // a missing key is an error, not the default
 };
+
+// A record's JSON object: every key must be a field (a typo is an error, not a silent
+// default), each is read under its key path, and required fields must be present.
+void loadRecord(const std::vector<RecordField>& fields, void* record, const json& j, LoadContext& ctx);
+json saveRecord(const std::vector<RecordField>& fields, const void* record, SaveContext& ctx);
 
 template <class R>
 const std::vector<RecordField>& recordFields();
@@ -70,7 +76,7 @@ struct FieldCodec<bool> {
     static void load(bool& v, const json& j, LoadContext& ctx) {
         if (j.is_boolean()) v = j.get<bool>();
         else if (j.is_number()) v = j.get<double>() != 0;
-        else ctx.fail("expected true or false");
+        else ctx.failGot("expected true or false", j);
     }
 };
 template <>
@@ -85,6 +91,16 @@ struct FieldCodec<float> {
     static json save(const float& v, SaveContext&) { return v; }
     static void load(float& v, const json& j, LoadContext& ctx) { v = jsonNumber(j, ctx); }
 };
+// Settings that need more than a float holds (seconds, amounts); numbers only.
+template <>
+struct FieldCodec<double> {
+    static const char* kind() { return "double"; }
+    static json save(const double& v, SaveContext&) { return v; }
+    static void load(double& v, const json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.failGot("expected a number", j);
+        v = j.get<double>();
+    }
+};
 template <>
 struct FieldCodec<std::string> {
     static const char* kind() { return "string"; }
@@ -92,7 +108,7 @@ struct FieldCodec<std::string> {
     static void load(std::string& v, const json& j, LoadContext& ctx) {
         if (j.is_string()) v = j.get<std::string>();
         else if (j.is_null()) v.clear();
-        else ctx.fail("expected a string");
+        else ctx.failGot("expected a string", j);
     }
 };
 template <int N>
@@ -104,8 +120,11 @@ struct VecCodec {
         return a;
     }
     static void load(V& v, const json& j, LoadContext& ctx) {
-        if (!j.is_array() || (int)j.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers");
-        for (int i = 0; i < N; ++i) v[i] = jsonNumber(j[i], ctx);
+        if (!j.is_array() || (int)j.size() != N) ctx.failGot("expected an array of " + std::to_string(N) + " numbers", j);
+        for (int i = 0; i < N; ++i) {
+            KeyScope at(ctx, (size_t)i);
+            v[i] = jsonNumber(j[i], ctx);
+        }
     }
 };
 template <> struct FieldCodec<glm::vec2> : VecCodec<2> { static const char* kind() { return "vec2"; } };
@@ -177,45 +196,116 @@ struct FieldCodec<std::vector<X>> {
     }
     static void load(std::vector<X>& v, const json& j, LoadContext& ctx) {
         if (j.is_null()) { v.clear(); return; }
-        if (!j.is_array()) ctx.fail("expected an array");
+        if (!j.is_array()) ctx.failGot("expected an array", j);
         v.clear();
         v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<X>::load(v[i], j[i], ctx);
+        for (size_t i = 0; i < j.size(); ++i) {
+            KeyScope at(ctx, i);
+            FieldCodec<X>::load(v[i], j[i], ctx);
+        }
+    }
+};
+// An object of named values, kept in key order: {"a": "1", "b": "2"}.
+template <class X>
+struct FieldCodec<std::vector<std::pair<std::string, X>>> {
+    static const char* kind() { return "map"; }
+    static json save(const std::vector<std::pair<std::string, X>>& v, SaveContext& ctx) {
+        json o = json::object();
+        for (const auto& [k, x] : v) o[k] = FieldCodec<X>::save(x, ctx);
+        return o;
+    }
+    static void load(std::vector<std::pair<std::string, X>>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null()) { v.clear(); return; }
+        if (!j.is_object()) ctx.failGot("expected an object", j);
+        v.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            KeyScope at(ctx, it.key());
+            X x{};
+            FieldCodec<X>::load(x, it.value(), ctx);
+            v.emplace_back(it.key(), std::move(x));
+        }
     }
 };
 template <class R>
 struct FieldCodec<R, std::enable_if_t<IsRecord<R>::value>> {
     static const char* kind() { return "record"; }
-    static json save(const R& r, SaveContext& ctx) {
-        json o = json::object();
-        for (const auto& f : recordFields<R>()) o[f.name] = f.save(&r, ctx);
-        return o;
-    }
-    static void load(R& r, const json& j, LoadContext& ctx) {
-        if (!j.is_object()) ctx.fail("expected an object with named fields");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const RecordField* found = nullptr;
-            for (const auto& f : recordFields<R>())
-                if (f.name == it.key()) found = &f;
-            if (!found) ctx.fail("unknown record field \"" + it.key() + "\"");
-            found->load(&r, it.value(), ctx);
-        }
-    }
+    static json save(const R& r, SaveContext& ctx) { return saveRecord(recordFields<R>(), &r, ctx); }
+    static void load(R& r, const json& j, LoadContext& ctx) { loadRecord(recordFields<R>(), &r, j, ctx); }
 };
 
+// A record lists its keys once; ContentReader.h reads a whole document into one.
+//   struct Network {
+//       std::string name;
+//       double weight = 1;
+//       static void reflect(RecordBuilder<Network>& r) {
+//           r.field("name", &Network::name).required();
+//           r.field("weight", &Network::weight, [](double w) { return w > 0 ? "" : std::string("a weight above 0"); });
+//       }
+//   };
 template <class R>
 class RecordBuilder {
 public:
     explicit RecordBuilder(std::vector<RecordField>& out) : out_(out) {}
     template <class M>
     RecordBuilder& field(const char* name, M R::*member) {
-        out_.push_back({name,
-                        [member](const void* p, SaveContext& ctx) { return FieldCodec<M>::save(static_cast<const R*>(p)->*member, ctx); },
+        out_.push_back({name, saver(member),
                         [member](void* p, const json& j, LoadContext& ctx) { FieldCodec<M>::load(static_cast<R*>(p)->*member, j, ctx); }});
+        return *this;
+    }
+    // `check(value)` returns "" when the value is fine, else what it should be ("a number
+    // of seconds, 0 or more"). On an array field a check that takes one element checks
+    // each, so the error names the index.
+    template <class M, class Check>
+    RecordBuilder& field(const char* name, M R::*member, Check check) {
+        out_.push_back({name, saver(member), [member, check](void* p, const json& j, LoadContext& ctx) {
+                            M& v = static_cast<R*>(p)->*member;
+                            FieldCodec<M>::load(v, j, ctx);
+                            if constexpr (std::is_invocable_v<Check, const M&>) {
+                                std::string bad = check(v);
+                                if (!bad.empty()) ctx.failGot("expected " + bad, j);
+                            } else {
+                                for (size_t i = 0; i < v.size(); ++i) {
+                                    std::string bad = check(v[i]);
+                                    if (bad.empty()) continue;
+                                    KeyScope at(ctx, i);
+                                    ctx.failGot("expected " + bad, j[i]);
+                                }
+                            }
+                        }});
+        return *this;
+    }
+    // A bool written as one of two words: "loads": "fail" | "succeed".
+    RecordBuilder& flag(const char* name, bool R::*member, std::string yes, std::string no) {
+        out_.push_back({name,
+                        [member, yes, no](const void* p, SaveContext&) { return json(static_cast<const R*>(p)->*member ? yes : no); },
+                        [member, yes, no](void* p, const json& j, LoadContext& ctx) {
+                            if (j.is_string() && j.get<std::string>() == yes) static_cast<R*>(p)->*member = true;
+                            else if (j.is_string() && j.get<std::string>() == no) static_cast<R*>(p)->*member = false;
+                            else ctx.failGot("expected \"" + yes + "\" or \"" + no + "\"", j);
+                        }});
+        return *this;
+    }
+    // A nested object whose keys fill fields of this same record: {"social": {"initDelay": 0}}.
+    template <class Fill>
+    RecordBuilder& section(const char* name, Fill fill) {
+        auto fields = std::make_shared<std::vector<RecordField>>();
+        RecordBuilder inner(*fields);
+        fill(inner);
+        out_.push_back({name, [fields](const void* p, SaveContext& ctx) { return saveRecord(*fields, p, ctx); },
+                        [fields](void* p, const json& j, LoadContext& ctx) { loadRecord(*fields, p, j, ctx); }});
+        return *this;
+    }
+    // The field declared last must be present.
+    RecordBuilder& required() {
+        out_.back().required = true;
         return *this;
     }
 
 private:
+    template <class M>
+    static std::function<json(const void*, SaveContext&)> saver(M R::*member) {
+        return [member](const void* p, SaveContext& ctx) { return FieldCodec<M>::save(static_cast<const R*>(p)->*member, ctx); };
+    }
     std::vector<RecordField>& out_;
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectReader.h"
@@ -100,21 +101,34 @@ bool startLoad(const BuildEntry* e, std::shared_ptr<AsyncOperation> op, bool bac
 }
 }  // namespace
 
+namespace {
+// The build list file: {"scenes": [{"index": 0, "name": "Boot", "file": "boot.json"}, ...]}.
+struct BuildListFile {
+    struct Scene {
+        static void reflect(RecordBuilder<Scene>& r) {
+            r.field("index", &Scene::index).required();
+            r.field("name", &Scene::name).required();
+            r.field("file", &Scene::file).required();
+        }
+        int index = 0;
+        std::string name, file;
+    };
+    std::vector<Scene> scenes;
+    static void reflect(RecordBuilder<BuildListFile>& r) { r.field("scenes", &BuildListFile::scenes).required(); }
+};
+}  // namespace
+
 void SceneManager::loadBuildList(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(path.string() + ": the build list cannot be read");
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("scenes") || !j["scenes"].is_array())
-        throw ContentError(path.string() + ": the build list needs a \"scenes\" array");
-    gBuild.clear();
-    for (const json& s : j["scenes"]) {
-        if (!s.contains("index") || !s.contains("name") || !s.contains("file"))
-            throw ContentError(path.string() + ": each scene needs \"index\", \"name\" and \"file\"");
-        BuildEntry e{s["index"].get<int>(), s["name"].get<std::string>(), s["file"].get<std::string>()};
-        if (Resources::safeJoin(scenesDir(), e.file).empty())
-            throw ContentError(path.string() + ": bad scene file name \"" + e.file + "\"");
-        gBuild.push_back(std::move(e));
+    BuildListFile list;
+    readContent(list, readContentFile(path), path.string());
+    std::vector<BuildEntry> entries;
+    for (size_t i = 0; i < list.scenes.size(); ++i) {
+        const auto& s = list.scenes[i];
+        if (Resources::safeJoin(scenesDir(), s.file).empty())
+            failContent(path.string(), "scenes[" + std::to_string(i) + "].file", "bad scene file name \"" + s.file + "\"");
+        entries.push_back({s.index, s.name, s.file});
     }
+    gBuild = std::move(entries);
 }
 
 const std::vector<BuildEntry>& SceneManager::buildList() { return gBuild; }

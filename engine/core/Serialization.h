@@ -26,6 +26,9 @@ public:
     std::string file;          // for error messages
     std::string objectPath;    // object being read
     std::string fieldName;     // field being read
+    // Where inside the value being read: ".networks[2].appId". Records and arrays extend it
+    // as they descend (see KeyScope), so an error names the exact key.
+    std::string keyPath;
 
     void registerId(long long id, Object* target);
     Object* lookup(long long id) const;  // nullptr when unknown
@@ -35,9 +38,27 @@ public:
     std::vector<GameObject*> roots;  // for {"find": "path"} references
 
     [[noreturn]] void fail(const std::string& what) const;
+    // "expected a string, got 12": `expected` is what the content should have held.
+    [[noreturn]] void failGot(const std::string& expected, const nlohmann::json& got) const;
 
 private:
     std::map<long long, Object*> ids_;
+};
+
+// Extends the key path of a context for as long as it lives: a record key or an array index.
+class KeyScope {
+public:
+    KeyScope(LoadContext& ctx, const std::string& key) : ctx_(ctx), size_(ctx.keyPath.size()) { ctx.keyPath += "." + key; }
+    KeyScope(LoadContext& ctx, size_t index) : ctx_(ctx), size_(ctx.keyPath.size()) {
+        ctx.keyPath += "[" + std::to_string(index) + "]";
+    }
+    ~KeyScope() { ctx_.keyPath.resize(size_); }
+    KeyScope(const KeyScope&) = delete;
+    KeyScope& operator=(const KeyScope&) = delete;
+
+private:
+    LoadContext& ctx_;
+    size_t size_;
 };
 
 class SaveContext {

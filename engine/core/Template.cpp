@@ -1,8 +1,8 @@
 #include "engine/core/Template.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectReader.h"
 #include "engine/core/Resources.h"
@@ -27,10 +27,7 @@ std::unique_ptr<GameObject> Template::build() const {
 }
 
 std::shared_ptr<Template> Template::fromFile(const std::string& file, const std::string& name) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file + ": cannot be read");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw ContentError(file + ": not valid JSON");
+    nlohmann::json j = readContentFile(file);
     if (!j.is_object() || !j.contains("template")) throw ContentError(file + ": a template file needs a \"template\" object");
     return std::make_shared<Template>(name, file, j["template"]);
 }

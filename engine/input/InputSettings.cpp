@@ -1,10 +1,9 @@
 #include "engine/input/InputSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/Serialization.h"
+#include "engine/core/ContentReader.h"
 #include "engine/input/KeyNames.h"
 
 namespace sky {
@@ -128,11 +127,7 @@ std::vector<AxisBinding> InputSettings::parse(const json& settings, const std::s
 }
 
 std::vector<AxisBinding> InputSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw ContentError(file.string() + ": not valid JSON");
-    return parse(j, file.string());
+    return parse(readContentFile(file), file.string());
 }
 
 std::vector<AxisBinding> InputSettings::defaults() { return parse(json::parse(kDefaults), "built-in input settings"); }

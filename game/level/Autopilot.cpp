@@ -55,8 +55,9 @@ bool Autopilot::findLevel() {
 
 void Autopilot::buildLine() {
     try {
-        line_ = AutopilotLine::fromSettings(sky::SceneManager::activeScene().settings());
-    } catch (const std::invalid_argument& e) {
+        const sky::Scene& scene = sky::SceneManager::activeScene();
+        line_ = AutopilotLine::fromSettings(scene.settings(), scene.file());
+    } catch (const sky::ContentError& e) {
         sky::Log::warning(std::string("autopilot: the scene's driving line is broken (") + e.what() + "); following the road instead");
         line_ = {};
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/ContentReader.h"
 
 namespace {
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(b.x - a.x, b.z - a.z)); }
@@ -19,19 +19,17 @@ void AutopilotLine::add(const glm::vec3& pos, float speed) {
     points_.push_back({pos, speed, along});
 }
 
-AutopilotLine AutopilotLine::fromSettings(const nlohmann::json& settings) {
+AutopilotLine AutopilotLine::fromSettings(const nlohmann::json& settings, const std::string& file) {
     AutopilotLine line;
     auto it = settings.find("drivingLine");
     if (it == settings.end()) return line;
-    if (!it->is_array()) throw std::invalid_argument("drivingLine: expected a list of [x, y, z, speed]");
-    for (size_t i = 0; i < it->size(); ++i) {
-        const auto& p = (*it)[i];
-        if (!p.is_array() || p.size() != 4 || !std::all_of(p.begin(), p.end(), [](const auto& v) { return v.is_number(); }))
-            throw std::invalid_argument("drivingLine[" + std::to_string(i) + "]: expected [x, y, z, speed]");
-        glm::vec3 pos(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-        float speed = p[3].get<float>();
+    std::vector<glm::vec4> entries;  // [x, y, z, speed]
+    sky::readContent(entries, *it, file, "drivingLine");
+    for (size_t i = 0; i < entries.size(); ++i) {
+        glm::vec3 pos(entries[i]);
+        float speed = entries[i].w;
         if (!std::isfinite(speed) || speed < 0)
-            throw std::invalid_argument("drivingLine[" + std::to_string(i) + "]: the speed must be 0 or more");
+            sky::failContent(file, "drivingLine[" + std::to_string(i) + "]", "the speed (the fourth number) must be 0 or more");
         // Points that repeat a place add nothing and would make a zero-length segment.
         if (!line.points_.empty() && flatDistance(line.points_.back().pos, pos) < 1e-3f) {
             line.points_.back().speed = std::min(line.points_.back().speed, speed);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 class AutopilotLine {
@@ -17,8 +18,8 @@ public:
     };
 
     // From a scene's "drivingLine" setting: [[x, y, z, speed], ...]. Empty when absent;
-    // throws std::invalid_argument naming the entry when it is malformed.
-    static AutopilotLine fromSettings(const nlohmann::json& settings);
+    // throws sky::ContentError naming `file` and the entry when it is malformed.
+    static AutopilotLine fromSettings(const nlohmann::json& settings, const std::string& file = {});
     // The height of the road under a point, or false where there is none.
     using GroundProbe = std::function<bool(const glm::vec3& above, float& height)>;
     // Follows the middle of the road from `start` (facing `heading`) past each waypoint in

@@ -18,8 +18,6 @@ public:
     void addResource(const std::string& name, const json& content) { addJson("resources/" + name + ".json", content); }
 
     void write(const std::filesystem::path& assets) const;
-    // Lists every file that is missing or differs (PNGs by pixels); true when none does.
-    bool check(const std::filesystem::path& assets) const;
 
 private:
     std::map<std::string, std::string> json_;

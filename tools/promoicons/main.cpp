@@ -1,23 +1,21 @@
 // skyway-promoicons: paints the icons the fixture catalogue names.
 //
-//   skyway-promoicons REMOTE_DIR          write REMOTE_DIR/wp-content/icons/*.png
-//   skyway-promoicons --check REMOTE_DIR  exit 1 if a committed icon is missing,
-//                                         differs from a fresh paint, or is unused
-#include <stb_image_write.h>
-
-#include <cstdio>
+//   skyway-promoicons CATALOGUE OUT_DIR   write OUT_DIR/NAME.png for every icon address
+//                                         of CATALOGUE (wp-content/AppsList.txt)
+//
+// The 'icons' build target paints them into assets/remote/wp-content/icons; the test
+// promoicons.match_committed paints them afresh and compares.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "IconPainter.h"
-#include "engine/net/ImageDecoder.h"
 #include "engine/net/LocalFileServer.h"
+#include "engine/render/ImageFile.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +26,7 @@ const std::string kIconsFolder = "wp-content/icons/";
 struct Icon {
     std::string gameName;
     int index;
-    std::string relativePath;  // below REMOTE_DIR
+    std::string fileName;  // in the icons folder
 };
 
 bool readWhole(const fs::path& file, std::string& out) {
@@ -48,9 +46,8 @@ bool plainFileName(const std::string& name) {
 }
 
 // Every icon address of the catalogue, which must all live in the icons folder.
-bool listIcons(const fs::path& remote, std::vector<Icon>& icons) {
+bool listIcons(const fs::path& catalogue, std::vector<Icon>& icons) {
     std::string text;
-    const fs::path catalogue = remote / "wp-content" / "AppsList.txt";
     if (!readWhole(catalogue, text)) {
         std::cerr << "cannot read " << catalogue << "\n";
         return false;
@@ -72,28 +69,8 @@ bool listIcons(const fs::path& remote, std::vector<Icon>& icons) {
                           << prefix << "NAME.png\n";
                 return false;
             }
-            icons.push_back({name, index++, kIconsFolder + file});
+            icons.push_back({name, index++, file});
         }
-    }
-    return true;
-}
-
-bool writePng(const fs::path& file, const sky::RgbaImage& image) {
-    fs::create_directories(file.parent_path());
-    return stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
-}
-
-bool checkIcon(const fs::path& file, const sky::RgbaImage& expected) {
-    std::string bytes;
-    if (!readWhole(file, bytes)) {
-        std::cerr << "missing " << file << "\n";
-        return false;
-    }
-    const auto decoded = sky::ImageDecoder::decode(bytes);
-    if (!decoded || decoded->width != expected.width || decoded->height != expected.height ||
-        decoded->rgba != expected.rgba) {
-        std::cerr << file << " differs from a fresh paint; run skyway-promoicons to regenerate\n";
-        return false;
     }
     return true;
 }
@@ -101,36 +78,22 @@ bool checkIcon(const fs::path& file, const sky::RgbaImage& expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool check = argc == 3 && std::string(argv[1]) == "--check";
-    if (argc != 2 && !check) {
-        std::cerr << "usage: skyway-promoicons [--check] REMOTE_DIR\n";
+    if (argc != 3) {
+        std::cerr << "usage: skyway-promoicons CATALOGUE OUT_DIR\n";
         return 2;
     }
-    const fs::path remote = argv[argc - 1];
+    const fs::path catalogue = argv[1], out = argv[2];
     std::vector<Icon> icons;
-    if (!listIcons(remote, icons)) return 1;
-
-    bool good = true;
-    std::set<fs::path> named;
+    if (!listIcons(catalogue, icons)) return 1;
+    std::error_code ec;
+    fs::create_directories(out, ec);
     for (const auto& icon : icons) {
-        const fs::path file = remote / icon.relativePath;
-        named.insert(file.lexically_normal());
-        const sky::RgbaImage image = IconPainter::paint(icon.gameName, icon.index);
-        if (check) {
-            good = checkIcon(file, image) && good;
-        } else if (!writePng(file, image)) {
-            std::cerr << "cannot write " << file << "\n";
-            good = false;
+        std::string error;
+        if (!sky::savePng(IconPainter::paint(icon.gameName, icon.index), out / icon.fileName, &error)) {
+            std::cerr << error << "\n";
+            return 1;
         }
     }
-    if (check && fs::is_directory(remote / kIconsFolder)) {
-        for (const auto& entry : fs::directory_iterator(remote / kIconsFolder)) {
-            if (!named.count(entry.path().lexically_normal())) {
-                std::cerr << entry.path() << " is not named by the catalogue\n";
-                good = false;
-            }
-        }
-    }
-    if (good) std::cout << (check ? "checked " : "wrote ") << icons.size() << " icons\n";
-    return good ? 0 : 1;
+    std::cout << "wrote " << icons.size() << " icons\n";
+    return 0;
 }

@@ -4,6 +4,9 @@
 
 namespace sky {
 
+template <class R>
+class RecordBuilder;
+
 enum class AdFormat { Interstitial, Rewarded, Banner };
 
 const char* adFormatName(AdFormat format);  // "interstitial", "rewarded", "banner"
@@ -12,6 +15,7 @@ const char* adFormatName(AdFormat format);  // "interstitial", "rewarded", "bann
 struct Reward {
     double amount = 0;
     std::string type;
+    static void reflect(RecordBuilder<Reward>& r);  // in AdsSettings.cpp
 };
 
 // The standard banner is 320 x 50 density-independent pixels.

@@ -12,6 +12,9 @@
 
 namespace sky {
 
+template <class R>
+class RecordBuilder;
+
 struct AdsSettings {
     double initialiseLatency = 0.5;          // "initialiseLatency", real seconds
     double loadLatency = 1.0;                // "loadLatency", real seconds
@@ -21,15 +24,16 @@ struct AdsSettings {
     Reward reward{1, "Reward"};              // "reward": {"amount", "type"}
     std::vector<std::string> testDevices;    // "testDevices": the developers' phones, 32 upper-case hex digits each
 
-    // Reads the settings text; on any error returns false with a message naming the key,
-    // leaving out untouched.
-    static bool parse(std::string_view text, AdsSettings& out, std::string& error);
+    // Reads the settings text over the defaults; throws ContentError naming the key path
+    // (and `file`, when the text came from one).
+    static AdsSettings parse(std::string_view text, const std::string& file = {});
     // The settings file, or the defaults when it is missing or broken (with a log line).
     static AdsSettings loadFile(const std::filesystem::path& file);
     // assets/sdk/ads.json of the current assets folder.
     static std::filesystem::path defaultFile();
 
     static bool isTestDeviceId(std::string_view id);
+    static void reflect(RecordBuilder<AdsSettings>& r);
 };
 
 }  // namespace sky

@@ -10,11 +10,15 @@
 
 namespace sky {
 
+template <class R>
+class RecordBuilder;
+
 struct ScriptedPushMessage {
     double after = 0;  // seconds after the app subscribed to messages
     std::string from;
     std::string messageId;
     std::vector<std::pair<std::string, std::string>> data;
+    static void reflect(RecordBuilder<ScriptedPushMessage>& r);
 };
 
 struct AnalyticsSettings {
@@ -25,13 +29,14 @@ struct AnalyticsSettings {
     double pushTokenDelay = 1.0;         // "push.tokenDelay"
     std::vector<ScriptedPushMessage> pushMessages;  // "push.messages": [{"after","from","messageId","data"}]
 
-    // Reads the settings text; on any error returns false with a message naming the key,
-    // leaving out untouched.
-    static bool parse(std::string_view text, AnalyticsSettings& out, std::string& error);
+    // Reads the settings text over the defaults; throws ContentError naming the key path
+    // (and `file`, when the text came from one).
+    static AnalyticsSettings parse(std::string_view text, const std::string& file = {});
     // The settings file, or the defaults when it is missing or broken (with a log line).
     static AnalyticsSettings loadFile(const std::filesystem::path& file);
     // assets/sdk/analytics.json of the current assets folder.
     static std::filesystem::path defaultFile();
+    static void reflect(RecordBuilder<AnalyticsSettings>& r);
 };
 
 }  // namespace sky

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
 #include "engine/sdk/analytics/AnalyticsSettings.h"
 #include "support/TestSupport.h"
 
@@ -23,15 +24,13 @@ TEST(AnalyticsSettingsTest, TheShippedFileReadsWithoutErrors) {
 }
 
 TEST(AnalyticsSettingsTest, ReadsEveryKey) {
-    AnalyticsSettings s;
-    std::string error;
-    ASSERT_TRUE(AnalyticsSettings::parse(R"({
+    AnalyticsSettings s = AnalyticsSettings::parse(R"({
         "appAnalytics": {"dependencyCheck": "unavailable", "dependencyCheckDelay": 2},
         "social": {"initialise": "fails", "initDelay": 0},
         "push": {"tokenDelay": 0.5, "messages": [
             {"after": 3, "from": "news", "messageId": "m1", "data": {"b": "2", "a": "1"}},
             {"from": "other"}]}
-    })", s, error)) << error;
+    })");
     EXPECT_FALSE(s.dependenciesAvailable);
     EXPECT_EQ(s.dependencyCheckDelay, 2);
     EXPECT_FALSE(s.socialInitSucceeds);
@@ -46,41 +45,43 @@ TEST(AnalyticsSettingsTest, ReadsEveryKey) {
 }
 
 TEST(AnalyticsSettingsTest, MissingKeysKeepTheirDefaults) {
-    AnalyticsSettings s, defaults;
-    std::string error;
-    ASSERT_TRUE(AnalyticsSettings::parse(R"({"social": {}})", s, error));
+    AnalyticsSettings defaults;
+    AnalyticsSettings s = AnalyticsSettings::parse(R"({"social": {}})");
     EXPECT_EQ(s.dependenciesAvailable, defaults.dependenciesAvailable);
     EXPECT_EQ(s.dependencyCheckDelay, defaults.dependencyCheckDelay);
     EXPECT_EQ(s.socialInitDelay, defaults.socialInitDelay);
     EXPECT_EQ(s.pushTokenDelay, defaults.pushTokenDelay);
 }
 
-TEST(AnalyticsSettingsTest, BadValuesAreRejectedNamingTheKey) {
+TEST(AnalyticsSettingsTest, BadValuesAreRejectedNamingTheFileAndTheKey) {
     struct Case {
         const char* text;
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {R"({"appAnalytics": {"dependencyCheck": "yes"}})", "appAnalytics.dependencyCheck"},
-        {R"({"appAnalytics": {"dependencyCheck": true}})", "appAnalytics.dependencyCheck"},
-        {R"({"appAnalytics": {"dependencyCheckDelay": -1}})", "appAnalytics.dependencyCheckDelay"},
-        {R"({"appAnalytics": {"dependencyCheckDelay": "1"}})", "appAnalytics.dependencyCheckDelay"},
-        {R"({"social": {"initialise": "maybe"}})", "social.initialise"},
-        {R"({"social": []})", "\"social\""},
-        {R"({"push": {"messages": {}}})", "push.messages"},
-        {R"({"push": {"messages": [{"from": 5}]}})", "\"from\""},
-        {R"({"push": {"messages": [{"data": {"k": 1}}]}})", "data \"k\""},
-        {R"([1, 2])", "JSON object"},
-        {R"({"appAnalytics": )", "parse"},
+        {R"({"appAnalytics": {"dependencyCheck": "yes"}})",
+         "analytics.json: appAnalytics.dependencyCheck: expected \"available\" or \"unavailable\", got \"yes\""},
+        {R"({"appAnalytics": {"dependencyCheck": true}})", "analytics.json: appAnalytics.dependencyCheck"},
+        {R"({"appAnalytics": {"dependencyCheckDelay": -1}})",
+         "analytics.json: appAnalytics.dependencyCheckDelay: expected a number of seconds, 0 or more"},
+        {R"({"appAnalytics": {"dependencyCheckDelay": "1"}})", "analytics.json: appAnalytics.dependencyCheckDelay"},
+        {R"({"social": {"initialise": "maybe"}})", "analytics.json: social.initialise"},
+        {R"({"social": []})", "analytics.json: social: expected an object"},
+        {R"({"social": {"initDelay": 0, "initDelai": 1}})", "analytics.json: social.initDelai: unknown key"},
+        {R"({"push": {"messages": {}}})", "analytics.json: push.messages: expected an array"},
+        {R"({"push": {"messages": [{}, {"from": 5}]}})", "analytics.json: push.messages[1].from: expected a string, got 5"},
+        {R"({"push": {"messages": [{"data": {"k": 1}}]}})", "analytics.json: push.messages[0].data.k: expected a string"},
+        {R"([1, 2])", "analytics.json: expected an object"},
+        {R"({"appAnalytics": )", "analytics.json: not valid JSON: parse error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        AnalyticsSettings s;
-        s.dependencyCheckDelay = 7;
-        std::string error;
-        EXPECT_FALSE(AnalyticsSettings::parse(c.text, s, error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-        EXPECT_EQ(s.dependencyCheckDelay, 7);  // left untouched
+        try {
+            AnalyticsSettings::parse(c.text, "analytics.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const sky::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -93,7 +94,7 @@ TEST(AnalyticsSettingsTest, ABrokenFileGivesTheDefaultsAndAnError) {
     AnalyticsSettings s = AnalyticsSettings::loadFile(f);
     EXPECT_TRUE(s.dependenciesAvailable);  // nothing of the broken file is taken
     EXPECT_TRUE(sky::Log::contains("error: Analytics settings"));
-    EXPECT_TRUE(sky::Log::contains("dependencyCheckDelay"));
+    EXPECT_TRUE(sky::Log::contains("analytics.json: appAnalytics.dependencyCheckDelay: expected a number"));
 
     AnalyticsSettings missing = AnalyticsSettings::loadFile(dir.path() / "none.json");
     EXPECT_TRUE(missing.dependenciesAvailable);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
+#include "engine/core/Serialization.h"
 #include "game/level/AutopilotLine.h"
 
 namespace {
@@ -34,23 +34,23 @@ TEST(AutopilotLine, ReadsTheDrivingLineOfTheSceneSettings) {
     EXPECT_FLOAT_EQ(twice.points()[0].speed, 5.0f);
 }
 
-TEST(AutopilotLine, ABrokenDrivingLineNamesTheFaultyEntry) {
+TEST(AutopilotLine, ABrokenDrivingLineNamesTheFileAndTheFaultyEntry) {
     struct Case {
         const char* settings;
         const char* message;
     };
     const Case cases[] = {
-        {R"({"drivingLine": 4})", "drivingLine: expected a list"},
-        {R"({"drivingLine": [[0,0,0,1], [0,0,"x",1]]})", "drivingLine[1]: expected [x, y, z, speed]"},
-        {R"({"drivingLine": [[0,0,0,1], [0,0,1]]})", "drivingLine[1]: expected [x, y, z, speed]"},
-        {R"({"drivingLine": [[0,0,0,-3]]})", "drivingLine[0]: the speed must be 0 or more"},
+        {R"({"drivingLine": 4})", "level.json: drivingLine: expected an array, got 4"},
+        {R"({"drivingLine": [[0,0,0,1], [0,0,"x",1]]})", "level.json: drivingLine[1][2]: expected a number, got \"x\""},
+        {R"({"drivingLine": [[0,0,0,1], [0,0,1]]})", "level.json: drivingLine[1]: expected an array of 4 numbers"},
+        {R"({"drivingLine": [[0,0,0,-3]]})", "level.json: drivingLine[0]: the speed (the fourth number) must be 0 or more"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         try {
-            AutopilotLine::fromSettings(json::parse(c.settings));
+            AutopilotLine::fromSettings(json::parse(c.settings), "level.json");
             ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
+        } catch (const sky::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }

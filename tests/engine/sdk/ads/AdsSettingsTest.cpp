@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Serialization.h"
 #include "engine/sdk/ads/AdsSettings.h"
 #include "support/TestSupport.h"
 
@@ -18,20 +19,15 @@ TEST(AdsSettings, TheShippedFileIsValidAndNamesTwoTestDevices) {
     std::stringstream text;
     text << in.rdbuf();
     AdsSettings s;
-    std::string error;
-    ASSERT_TRUE(AdsSettings::parse(text.str(), s, error)) << error;
+    ASSERT_NO_THROW(s = AdsSettings::parse(text.str(), "ads.json"));
     EXPECT_EQ(s.testDevices.size(), 2u);
     EXPECT_GT(s.countdownSeconds, 0);
 }
 
 TEST(AdsSettings, ReadsEveryKey) {
-    AdsSettings s;
-    std::string error;
-    ASSERT_TRUE(AdsSettings::parse(R"({"initialiseLatency": 0, "loadLatency": 2.5, "countdownSeconds": 3,
+    AdsSettings s = AdsSettings::parse(R"({"initialiseLatency": 0, "loadLatency": 2.5, "countdownSeconds": 3,
         "loads": "fail", "failureMessage": "Network error", "reward": {"amount": 2.5, "type": "coins"},
-        "testDevices": ["0123456789ABCDEF0123456789ABCDEF"]})",
-                                   s, error))
-        << error;
+        "testDevices": ["0123456789ABCDEF0123456789ABCDEF"]})");
     EXPECT_EQ(s.initialiseLatency, 0);
     EXPECT_EQ(s.loadLatency, 2.5);
     EXPECT_EQ(s.countdownSeconds, 3);
@@ -42,32 +38,33 @@ TEST(AdsSettings, ReadsEveryKey) {
     EXPECT_EQ(s.testDevices, std::vector<std::string>{"0123456789ABCDEF0123456789ABCDEF"});
 }
 
-TEST(AdsSettings, BadValuesAreRefusedWithTheKeyNamedAndChangeNothing) {
+TEST(AdsSettings, BadValuesAreRefusedNamingTheFileAndTheKey) {
     struct Case {
         const char* text;
         const char* mentions;
     };
     const Case cases[] = {
-        {R"({"loadLatency": -1})", "loadLatency"},
-        {R"({"initialiseLatency": "soon"})", "initialiseLatency"},
-        {R"({"countdownSeconds": 0})", "countdownSeconds"},
-        {R"({"loads": "sometimes"})", "loads"},
-        {R"({"reward": {"amount": -3}})", "reward.amount"},
-        {R"({"reward": {"kind": "x"}})", "kind"},
-        {R"({"testDevices": ["0123456789abcdef0123456789abcdef"]})", "testDevices"},
-        {R"({"testDevices": ["ABC"]})", "testDevices"},
-        {R"({"testDevice": []})", "testDevice"},
-        {R"([1, 2])", "object"},
-        {R"({"loads": )", "parse"},
+        {R"({"loadLatency": -1})", "ads.json: loadLatency: expected a number of seconds, 0 or more, got -1"},
+        {R"({"initialiseLatency": "soon"})", "ads.json: initialiseLatency: expected a number"},
+        {R"({"countdownSeconds": 0})", "ads.json: countdownSeconds: expected a number of seconds, more than 0"},
+        {R"({"loads": "sometimes"})", "ads.json: loads: expected \"fail\" or \"succeed\", got \"sometimes\""},
+        {R"({"reward": {"amount": -3}})", "ads.json: reward.amount: expected a number, 0 or more"},
+        {R"({"reward": {"kind": "x"}})", "ads.json: reward.kind: unknown key"},
+        {R"({"testDevices": ["0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdef"]})",
+         "ads.json: testDevices[1]: expected a device id of 32 upper-case hexadecimal digits"},
+        {R"({"testDevices": ["ABC"]})", "ads.json: testDevices[0]: expected a device id"},
+        {R"({"testDevice": []})", "ads.json: testDevice: unknown key"},
+        {R"([1, 2])", "ads.json: expected an object"},
+        {R"({"loads": )", "ads.json: not valid JSON: parse error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        AdsSettings s;
-        s.loadLatency = 42;
-        std::string error;
-        EXPECT_FALSE(AdsSettings::parse(c.text, s, error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-        EXPECT_EQ(s.loadLatency, 42);
+        try {
+            AdsSettings::parse(c.text, "ads.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const sky::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -80,7 +77,7 @@ TEST(AdsSettings, AMissingOrBrokenFileGivesTheDefaultsWithALogLine) {
     std::ofstream(dir.path() / "broken.json") << R"({"loads": "never"})";
     AdsSettings broken = AdsSettings::loadFile(dir.path() / "broken.json");
     EXPECT_FALSE(broken.loadsFail);
-    EXPECT_TRUE(sky::Log::contains("\"loads\" must be \"succeed\" or \"fail\"; using the defaults"));
+    EXPECT_TRUE(sky::Log::contains("broken.json: loads: expected \"fail\" or \"succeed\", got \"never\"; using the defaults"));
 }
 
 }  // namespace
