@@ -5,7 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/CallArgumentCodec.h"
+#include "engine/core/CallArgumentCodec.h"
 
 SKY_ENUM(sky::ClipWrapMode, "Once", "Loop", "PingPong", "ClampForever")
 SKY_ENUM(sky::KeyInterpolation, "Linear", "Constant", "Smooth")

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/ui/MethodBinding.h"
+#include "engine/core/MethodBinding.h"
 
 namespace sky {
 

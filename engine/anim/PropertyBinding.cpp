@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/AnimatedProperty.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace sky {
 namespace {
@@ -61,6 +58,7 @@ bool PropertyBinding::resolve(GameObject& target, const std::string& property, s
     stepped_ = false;
     component_.reset();
     field_ = nullptr;
+    property_ = nullptr;
     auto simple = [&](Kind k, int w) {
         kind_ = k;
         width_ = w;
@@ -73,21 +71,15 @@ bool PropertyBinding::resolve(GameObject& target, const std::string& property, s
     if (property == "position") return simple(Kind::Position, 3);
     if (property == "rotation") return simple(Kind::Rotation, 3);
     if (property == "scale") return simple(Kind::Scale, 3);
-    static const std::pair<const char*, Kind> rectProps[] = {{"anchoredPosition", Kind::AnchoredPosition},
-                                                             {"sizeDelta", Kind::SizeDelta},
-                                                             {"anchorMin", Kind::AnchorMin},
-                                                             {"anchorMax", Kind::AnchorMax},
-                                                             {"pivot", Kind::Pivot}};
-    std::string prop = property.rfind("RectTransform.", 0) == 0 ? property.substr(14) : property;
-    for (auto& [name, k] : rectProps) {
-        if (prop != name) continue;
-        auto* rt = target.getComponent<RectTransform>();
-        if (!rt) {
-            error = target.path() + " has no RectTransform for \"" + property + "\"";
+    if (const AnimatedProperty* p = AnimatedProperty::findShortForm(property)) {
+        Component* c = p->componentOn(target);
+        if (!c) {
+            error = target.path() + " has no " + p->shortFormClass + " for \"" + property + "\"";
             return false;
         }
-        component_ = Ref<Component>(rt);
-        return simple(k, 2);
+        component_ = Ref<Component>(c);
+        property_ = p;
+        return simple(Kind::Registered, p->width);
     }
 
     size_t dot = property.find('.');
@@ -106,9 +98,10 @@ bool PropertyBinding::resolve(GameObject& target, const std::string& property, s
         stepped_ = true;
         return simple(Kind::Enabled, 1);
     }
-    if (member == "alpha" && dynamic_cast<CanvasGroup*>(c)) return simple(Kind::GroupAlpha, 1);
-    if (member == "color" && dynamic_cast<Graphic*>(c)) return simple(Kind::GraphicColor, 4);
-    if (member == "fillAmount" && dynamic_cast<Image*>(c)) return simple(Kind::FillAmount, 1);
+    if (const AnimatedProperty* p = AnimatedProperty::find(*c, member)) {
+        property_ = p;
+        return simple(Kind::Registered, p->width);
+    }
     const FieldInfo* f = c->type().findField(member);
     int w = f ? widthOfKind(f->kind) : 0;
     if (!w) {
@@ -129,22 +122,14 @@ void PropertyBinding::apply(const float* in) const {
     // Start from the current value so that a single channel leaves the others alone.
     float v[4] = {0, 0, 0, 0};
     auto load = [&](const float* src, int n) { std::copy(src, src + n, v); };
-    auto* rt = dynamic_cast<RectTransform*>(c);
     Transform& t = g->transform();
     switch (kind_) {
         case Kind::Active: v[0] = g->activeSelf() ? 1.0f : 0.0f; break;
         case Kind::Position: load(&t.localPosition().x, 3); break;
         case Kind::Rotation: { glm::vec3 e = t.localEulerAngles(); load(&e.x, 3); break; }
         case Kind::Scale: load(&t.localScale().x, 3); break;
-        case Kind::AnchoredPosition: load(&rt->anchoredPosition.x, 2); break;
-        case Kind::SizeDelta: load(&rt->sizeDelta.x, 2); break;
-        case Kind::AnchorMin: load(&rt->anchorMin.x, 2); break;
-        case Kind::AnchorMax: load(&rt->anchorMax.x, 2); break;
-        case Kind::Pivot: load(&rt->pivot.x, 2); break;
         case Kind::Enabled: v[0] = c->enabled() ? 1.0f : 0.0f; break;
-        case Kind::GroupAlpha: v[0] = static_cast<CanvasGroup*>(c)->alpha; break;
-        case Kind::GraphicColor: { Color k = static_cast<Graphic*>(c)->color; v[0] = k.r, v[1] = k.g, v[2] = k.b, v[3] = k.a; break; }
-        case Kind::FillAmount: v[0] = static_cast<Image*>(c)->fillAmount(); break;
+        case Kind::Registered: property_->get(*c, v); break;
         case Kind::Field: return applyField(in);
     }
     if (channel_ >= 0) v[channel_] = in[0];
@@ -155,15 +140,8 @@ void PropertyBinding::apply(const float* in) const {
         case Kind::Position: t.setLocalPosition({v[0], v[1], v[2]}); break;
         case Kind::Rotation: t.setLocalEulerAngles({v[0], v[1], v[2]}); break;
         case Kind::Scale: t.setLocalScale({v[0], v[1], v[2]}); break;
-        case Kind::AnchoredPosition: rt->anchoredPosition = {v[0], v[1]}; break;
-        case Kind::SizeDelta: rt->sizeDelta = {v[0], v[1]}; break;
-        case Kind::AnchorMin: rt->anchorMin = {v[0], v[1]}; break;
-        case Kind::AnchorMax: rt->anchorMax = {v[0], v[1]}; break;
-        case Kind::Pivot: rt->pivot = {v[0], v[1]}; break;
         case Kind::Enabled: if (c->enabled() != (v[0] > 0.5f)) c->setEnabled(v[0] > 0.5f); break;
-        case Kind::GroupAlpha: static_cast<CanvasGroup*>(c)->alpha = v[0]; break;
-        case Kind::GraphicColor: static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]}; break;
-        case Kind::FillAmount: static_cast<Image*>(c)->setFillAmount(v[0]); break;
+        case Kind::Registered: property_->set(*c, v); break;
         case Kind::Field: break;
     }
 }

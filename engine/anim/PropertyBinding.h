@@ -9,6 +9,7 @@ namespace sky {
 
 class Component;
 class GameObject;
+struct AnimatedProperty;
 struct AnimationTrack;
 struct FieldInfo;
 
@@ -22,8 +23,8 @@ public:
     bool stepped() const { return stepped_; }
 
 private:
-    enum class Kind { Active, Position, Rotation, Scale, AnchoredPosition, SizeDelta, AnchorMin, AnchorMax, Pivot,
-                      Enabled, GroupAlpha, GraphicColor, FillAmount, Field };
+    // Registered: a property another layer lets animation drive (see AnimatedProperty).
+    enum class Kind { Active, Position, Rotation, Scale, Enabled, Registered, Field };
     bool resolve(GameObject& target, const std::string& property, std::string& error);
     void applyField(const float* values) const;
 
@@ -31,6 +32,7 @@ private:
     Ref<GameObject> object_;
     Ref<Component> component_;
     const FieldInfo* field_ = nullptr;
+    const AnimatedProperty* property_ = nullptr;
     int width_ = 0;     // channels of the property
     int channel_ = -1;  // the one channel animated, or -1 for all
     bool stepped_ = false;

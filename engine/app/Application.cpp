@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/Serialization.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -100,6 +101,7 @@ int Application::main(int argc, char** argv) {
         int code = 0;
         {
             GameLoop loop(opts);
+            StartupHooks::runAll();
             for (auto& h : hooks()) h(cl, loop);
             if (!cl.scenario.empty()) {
                 ScenarioRunner runner(loop, cl.frameDt, std::cout);

@@ -8,7 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
-#include "engine/app/WindowEvents.h"
+#include "engine/core/WindowEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

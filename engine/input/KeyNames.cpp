@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <unordered_map>
 
 namespace sky {
@@ -82,9 +83,18 @@ const char* const kAxisNames[KeyNames::kGamepadAxes] = {"gamepad left x",       
 
 int KeyNames::count() { return (int)tables().entries.size(); }
 
+namespace {
+// Names match whatever their case: "Escape" in a settings file or a scenario is "escape".
+std::string lowerCase(std::string_view name) {
+    std::string s(name);
+    for (char& c : s) c = (char)std::tolower((unsigned char)c);
+    return s;
+}
+}  // namespace
+
 int KeyNames::find(std::string_view name) {
     auto& m = tables().byName;
-    auto it = m.find(std::string(name));
+    auto it = m.find(lowerCase(name));
     return it == m.end() ? -1 : it->second;
 }
 
@@ -111,8 +121,9 @@ int KeyNames::fromGamepadButton(int b) {
 int KeyNames::mouseButton(int index) { return index >= 0 && index < 3 ? tables().mouseFirst + index : -1; }
 
 int KeyNames::findGamepadAxis(std::string_view name) {
+    std::string lower = lowerCase(name);
     for (int i = 0; i < kGamepadAxes; ++i)
-        if (name == kAxisNames[i]) return i;
+        if (lower == kAxisNames[i]) return i;
     return -1;
 }
 

@@ -24,7 +24,7 @@ namespace sky {
 class KeyNames {
 public:
     static int count();
-    static int find(std::string_view name);  // -1 when unknown (names are lower case)
+    static int find(std::string_view name);  // -1 when unknown; any case matches
     static const std::string& name(int key);
     static std::vector<std::string> all();
 
@@ -33,7 +33,7 @@ public:
     static int mouseButton(int index);               // 0 left, 1 right, 2 middle
 
     static constexpr int kGamepadAxes = 6;
-    static int findGamepadAxis(std::string_view name);  // -1 when unknown
+    static int findGamepadAxis(std::string_view name);  // -1 when unknown; any case matches
     static const char* gamepadAxisName(int axis);
     static int gamepadAxisFromSdl(int sdlAxis);
 };

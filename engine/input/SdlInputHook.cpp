@@ -1,9 +1,8 @@
 // Hands the window's SDL events to Input. The window layer owns the event loop and calls
 // every registered hook for each event.
-#if __has_include("engine/app/WindowEvents.h")
 #include <SDL.h>
 
-#include "engine/app/WindowEvents.h"
+#include "engine/core/WindowEvents.h"
 #include "engine/input/Input.h"
 
 namespace sky {
@@ -14,4 +13,3 @@ const bool registered = [] {
 }();
 }  // namespace
 }  // namespace sky
-#endif

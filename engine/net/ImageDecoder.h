@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace sky {
 

@@ -3,7 +3,7 @@
 // flight.
 #include <memory>
 
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/net/HttpClient.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace sky {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace sky {
 

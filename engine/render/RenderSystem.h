@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 struct SDL_Window;
 union SDL_Event;

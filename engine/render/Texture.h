@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace sky {
 

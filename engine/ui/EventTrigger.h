@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/MethodBinding.h"
+#include "engine/core/MethodBinding.h"
 #include "engine/ui/PointerEvent.h"
 
 namespace sky {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/MethodBinding.h"
+#include "engine/core/MethodBinding.h"
 #include "engine/ui/Selectable.h"
 
 namespace sky {

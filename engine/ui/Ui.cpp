@@ -1,7 +1,5 @@
 #include "engine/ui/Ui.h"
 
-#include "engine/sdk/ads/AdsOverlay.h"
-
 #include <map>
 #include <vector>
 
@@ -44,6 +42,21 @@ struct Router {
 Router& router() {
     static Router r;
     return r;
+}
+
+// Kept apart from the router: reset() forgets pointer state, not who draws over the UI.
+struct InputBlocker {
+    std::function<bool()> blocking;
+    std::string why;
+};
+std::vector<InputBlocker>& blockers() {
+    static std::vector<InputBlocker> b;
+    return b;
+}
+const InputBlocker* activeBlocker() {
+    for (const InputBlocker& b : blockers())
+        if (b.blocking()) return &b;
+    return nullptr;
 }
 
 GameObject* handlerObjectFor(GameObject* hit) {
@@ -144,7 +157,7 @@ void handle(const PointerSample& s) {
 
 void process(const std::vector<PointerSample>& samples) {
     // A full-screen ad swallows every press: the game under it sees none, now or later.
-    if (AdsOverlay::isShowing()) {
+    if (activeBlocker()) {
         router().lastSequence = Input::lastPointerSequence();
         return;
     }
@@ -169,7 +182,7 @@ bool Ui::click(GameObject& object, std::string* whyNot) {
         if (whyNot) *whyNot = object.path() + " " + why;
         return false;
     };
-    if (AdsOverlay::isShowing()) return refuse("is under the ad that is showing");
+    if (const InputBlocker* b = activeBlocker()) return refuse(b->why);
     if (!object.activeInHierarchy()) return refuse("is not active");
     auto* button = object.getComponent<Button>();
     auto* toggle = button ? nullptr : object.getComponent<Toggle>();
@@ -212,6 +225,10 @@ int Ui::addWorldPressListener(WorldPressListener l) {
 
 void Ui::removeWorldPressListener(int id) {
     std::erase_if(router().worldListeners, [id](auto& p) { return p.first == id; });
+}
+
+void Ui::addInputBlocker(std::function<bool()> blocking, std::string why) {
+    blockers().push_back({std::move(blocking), std::move(why)});
 }
 
 void Ui::processFrame() { process(Input::pointerEvents()); }

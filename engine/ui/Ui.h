@@ -41,6 +41,11 @@ public:
     static int addWorldPressListener(WorldPressListener listener);
     static void removeWorldPressListener(int id);
 
+    // Something drawn over every canvas that takes all presses while it shows (a full-screen
+    // ad, registered by the layer that draws it). While `blocking()` holds, no press reaches
+    // the UI and click() refuses with "PATH " + why.
+    static void addInputBlocker(std::function<bool()> blocking, std::string why);
+
     // For the loop: route this frame's pointer events; forget all pointer state.
     static void processFrame();
     static void reset();

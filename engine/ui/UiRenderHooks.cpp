@@ -1,6 +1,4 @@
 // Gives the UI the render layer's textures for sprites and its DejaVu Sans for texts.
-// Compiled once the render layer's Texture and Fonts exist.
-#if __has_include("engine/render/Texture.h") && __has_include("engine/render/Fonts.h")
 #include <cstdint>
 
 #include "engine/render/Fonts.h"
@@ -26,4 +24,3 @@ const bool registered = [] {
 }();
 }  // namespace
 }  // namespace sky
-#endif

@@ -2,8 +2,8 @@
 // text / interactable expectations.
 #include <string>
 
-#include "engine/app/ObjectPath.h"
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ObjectPath.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Selectable.h"
@@ -17,13 +17,13 @@ ScenarioOutcome failure(std::string why) { return {false, std::move(why)}; }
 
 float number(const std::string& s) { return std::stof(s); }
 
-ScenarioOutcome key(const std::vector<std::string>& a) {
+ScenarioOutcome key(const ScenarioArgs& a) {
     if (a.size() != 2 || (a[0] != "down" && a[0] != "up")) return failure("write: key down|up NAME");
     if (!Input::setKey(a[1], a[0] == "down")) return failure("unknown key name \"" + a[1] + "\"");
     return {};
 }
 
-ScenarioOutcome pointer(const std::vector<std::string>& a) {
+ScenarioOutcome pointer(const ScenarioArgs& a) {
     if (a.size() != 3) return failure("write: pointer down|drag|up X Y");
     Ui::PointerAction act;
     if (a[0] == "down") act = Ui::PointerAction::Down;
@@ -34,13 +34,13 @@ ScenarioOutcome pointer(const std::vector<std::string>& a) {
     return {};
 }
 
-ScenarioOutcome tilt(const std::vector<std::string>& a) {
+ScenarioOutcome tilt(const ScenarioArgs& a) {
     if (a.size() != 3) return failure("write: tilt X Y Z");
     Input::setAcceleration({number(a[0]), number(a[1]), number(a[2])});
     return {};
 }
 
-ScenarioOutcome click(const std::vector<std::string>& a) {
+ScenarioOutcome click(const ScenarioArgs& a) {
     if (a.size() != 1) return failure("write: click PATH");
     PathResult r = resolveObjectPath(a[0]);
     if (!r.object) return failure(r.error);
@@ -49,7 +49,7 @@ ScenarioOutcome click(const std::vector<std::string>& a) {
     return {};
 }
 
-ScenarioOutcome expectText(const std::vector<std::string>& a) {
+ScenarioOutcome expectText(const ScenarioArgs& a) {
     if (a.size() != 2) return failure("write: expect text PATH \"TEXT\"");
     PathResult r = resolveObjectPath(a[0]);
     if (!r.object) return failure(r.error);
@@ -58,7 +58,7 @@ ScenarioOutcome expectText(const std::vector<std::string>& a) {
     return {t->text == a[1], "\"" + t->text + "\""};
 }
 
-ScenarioOutcome expectInteractable(const std::vector<std::string>& a) {
+ScenarioOutcome expectInteractable(const ScenarioArgs& a) {
     if (a.size() != 2) return failure("write: expect interactable PATH true|false");
     PathResult r = resolveObjectPath(a[0]);
     if (!r.object) return failure(r.error);

@@ -7,7 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/LocalFileServer.h"
@@ -60,7 +60,7 @@ ScenarioOutcome stop() {
     return {};
 }
 
-ScenarioOutcome promoCommand(const std::vector<std::string>& args) {
+ScenarioOutcome promoCommand(const sky::ScenarioArgs& args) {
     if (args.size() == 2 && args[0] == "serve") return serve(args[1]);
     if (args.size() == 1 && args[0] == "stop") return stop();
     return {false, "write promo serve DIR or promo stop"};

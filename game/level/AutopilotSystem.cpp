@@ -9,7 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/GameLoop.h"
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -24,7 +24,7 @@ namespace {
 // After the game's own layers, so a scene is complete when the driver joins it.
 constexpr int kOrder = 950;
 
-sky::ScenarioOutcome autopilotCommand(const std::vector<std::string>& args) {
+sky::ScenarioOutcome autopilotCommand(const sky::ScenarioArgs& args) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return {false, "write: autopilot on|off"};
     if (!AutopilotSystem::setEnabled(args[0] == "on")) return {false, "no game loop is running"};
     return {};

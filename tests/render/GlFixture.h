@@ -7,7 +7,7 @@
 
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 #include "engine/render/RenderSystem.h"
 
 namespace skytest {

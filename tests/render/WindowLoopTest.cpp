@@ -4,7 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/app/GameLoop.h"
-#include "engine/app/WindowEvents.h"
+#include "engine/core/WindowEvents.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's icons, painted from simple shapes (4x4 samples a pixel, so edges are soft).
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace gen::icons {
 

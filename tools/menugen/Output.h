@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Node.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace gen {
 

@@ -4,7 +4,7 @@
 // Pure integer arithmetic, so the same name always gives the same pixels.
 #include <string>
 
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 class IconPainter {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Uploads textures and cube maps on first use (and again after they change), and makes
 // the framebuffers of render targets. Everything answers 0 / empty without a context.
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace sky {
 class Texture;

@@ -13,6 +13,7 @@
 #include "engine/sdk/ads/AdEventQueue.h"
 #include "engine/sdk/ads/BannerView.h"
 #include "engine/sdk/ads/HouseAds.h"
+#include "engine/ui/Ui.h"
 
 namespace sky {
 namespace {
@@ -105,6 +106,12 @@ void drawCard(ImDrawList& list, const AdsOverlay::Layout& l, const Showing& s) {
     list.AddLine(ImVec2(centre.x - a, centre.y - a), ImVec2(centre.x + a, centre.y + a), cross, 2.5f);
     list.AddLine(ImVec2(centre.x - a, centre.y + a), ImVec2(centre.x + a, centre.y - a), cross, 2.5f);
 }
+
+// A full-screen ad takes every press meant for the game's UI under it.
+[[maybe_unused]] const bool blocksUi = [] {
+    Ui::addInputBlocker(AdsOverlay::isShowing, "is under the ad that is showing");
+    return true;
+}();
 }  // namespace
 
 bool AdsOverlay::isShowing() { return current().has_value(); }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/sdk/ads/AdNetworks.h"
 #include "engine/sdk/ads/AdsOverlay.h"
 #include "engine/sdk/ads/HouseAds.h"
@@ -19,7 +19,7 @@ namespace sky {
 namespace {
 const char* kAdUsage = "usage: ad next complete|close|fail, ad loads succeed|fail, or ad close";
 
-ScenarioOutcome adCommand(const std::vector<std::string>& args) {
+ScenarioOutcome adCommand(const ScenarioArgs& args) {
     if (args.size() == 1 && args[0] == "close") {
         if (!AdsOverlay::isShowing()) return {false, "no ad is showing"};
         AdsOverlay::close();
@@ -47,7 +47,7 @@ ScenarioOutcome expectFlag(std::optional<bool> actual, const std::string& want) 
     return {actual.has_value() && *actual == (want == "true"), shown};
 }
 
-ScenarioOutcome adsExpectation(const std::vector<std::string>& args) {
+ScenarioOutcome adsExpectation(const ScenarioArgs& args) {
     if (args.size() == 3 && args[0] == "consent") {
         if (args[1] != "A" && args[1] != "B" && args[1] != "C" && args[1] != "D")
             return {false, "unknown ad network \"" + args[1] + "\" (A, B, C or D)"};

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/core/Paths.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/sdk/analytics/AnalyticsHub.h"
 
 namespace sky {
@@ -17,7 +17,7 @@ namespace {
 
 bool knownService(const std::string& s) { return s == "app" || s == "social" || s == "game"; }
 
-ScenarioOutcome expectEvent(const std::vector<std::string>& args) {
+ScenarioOutcome expectEvent(const ScenarioArgs& args) {
     if (args.size() < 2) return {false, "usage: expect analytics app|social|game EVENT [NAME=VALUE ...]"};
     if (!knownService(args[0])) return {false, "unknown analytics service \"" + args[0] + "\" (app, social or game)"};
     std::vector<std::pair<std::string, std::string>> params;
@@ -30,7 +30,7 @@ ScenarioOutcome expectEvent(const std::vector<std::string>& args) {
     return {false, "logged events:\n" + AnalyticsHub::describe(args[0])};
 }
 
-ScenarioOutcome expectCount(const std::vector<std::string>& args) {
+ScenarioOutcome expectCount(const ScenarioArgs& args) {
     if (args.size() != 2) return {false, "usage: expect analytics-count app|social|game N"};
     if (!knownService(args[0])) return {false, "unknown analytics service \"" + args[0] + "\" (app, social or game)"};
     size_t want = 0;
@@ -42,7 +42,7 @@ ScenarioOutcome expectCount(const std::vector<std::string>& args) {
 }
 
 [[maybe_unused]] const bool wired = [] {
-    Application::addStartupHook([](const CommandLine&, GameLoop&) { AnalyticsHub::setDataDir(Paths::dataDir()); });
+    StartupHooks::add([] { AnalyticsHub::setDataDir(Paths::dataDir()); });
     ScenarioExtensions::addExpectation("analytics", expectEvent);
     ScenarioExtensions::addExpectation("analytics-count", expectCount);
     return true;

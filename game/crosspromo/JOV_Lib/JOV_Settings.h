@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 #include "game/crosspromo/JOV_Lib/JOV_Data.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings_Data.h"
 

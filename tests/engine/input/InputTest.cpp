@@ -54,6 +54,31 @@ TEST_F(InputTest, UnknownNamesAreRefusedAndLoggedOnce) {
     for (const std::string& n : KeyNames::all()) EXPECT_TRUE(Input::isKeyName(n)) << n;
 }
 
+// Players and content authors write key names as the controls table shows them.
+TEST_F(InputTest, KeyNamesMatchWhateverTheirCase) {
+    struct Case {
+        const char* written;
+        const char* name;
+    } cases[] = {{"Escape", "escape"}, {"ESCAPE", "escape"}, {"Left Shift", "left shift"},
+                 {"Page Up", "page up"}, {"Gamepad A", "gamepad a"}, {"Mouse 0", "mouse 0"}, {"F12", "f12"}};
+    for (const Case& c : cases) EXPECT_EQ(KeyNames::find(c.written), KeyNames::find(c.name)) << c.written;
+    EXPECT_EQ(KeyNames::findGamepadAxis("Gamepad Left X"), KeyNames::findGamepadAxis("gamepad left x"));
+    EXPECT_LT(KeyNames::find("Hyperspace"), 0);
+
+    ASSERT_TRUE(Input::setKey("Escape", true));
+    frame();
+    EXPECT_TRUE(Input::getKey("escape"));
+    EXPECT_TRUE(Input::getKeyDown("ESCAPE"));
+    EXPECT_TRUE(Input::backKeyDown());
+
+    auto file = f.assets() / "input.json";
+    std::ofstream(file) << R"({"axes": [{"name": "Honk", "positive": "H"}]})";
+    Input::loadSettings(file);
+    Input::setKey("h", true);
+    frame();
+    EXPECT_TRUE(Input::getButtonDown("Honk"));
+}
+
 TEST_F(InputTest, KeyAxesRampWithSensitivityAndFallWithGravity) {
     Input::setKey("right", true);
     for (int i = 0; i < 6; ++i) frame(0.05f);  // sensitivity 3: 0.15 per frame

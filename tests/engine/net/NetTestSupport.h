@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 
 namespace nettest {
 

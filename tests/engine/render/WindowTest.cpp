@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/GameLoop.h"
-#include "engine/app/WindowEvents.h"
+#include "engine/core/WindowEvents.h"
 #include "engine/app/WindowedRunner.h"
 #include "support/TestSupport.h"
 

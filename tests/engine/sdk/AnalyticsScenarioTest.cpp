@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/sdk/analytics/AnalyticsHub.h"
 #include "engine/sdk/analytics/AnalyticsSystem.h"
 

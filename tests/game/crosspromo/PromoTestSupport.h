@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "engine/render/RgbaImage.h"
+#include "engine/core/RgbaImage.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/career_support/CareerFixture.h"
 #include "game/level/Autopilot.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ScenarioExtensions.h"
+#include "engine/core/ScenarioExtensions.h"
 #include "engine/sdk/ads/AdNetworks.h"
 #include "engine/sdk/ads/AdsOverlay.h"
 #include "engine/sdk/ads/BannerView.h"

@@ -1,4 +1,4 @@
-#include "engine/app/WindowEvents.h"
+#include "engine/core/WindowEvents.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // How a CallArgument reads and writes itself in content. Include after
 // engine/core/Reflect.h in the .cpp files that reflect a CallArgument field.
 #include "engine/core/Reflect.h"
-#include "engine/ui/MethodBinding.h"
+#include "engine/core/MethodBinding.h"
 
 namespace sky {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/MethodBinding.h"
+#include "engine/core/MethodBinding.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/CallArgumentCodec.h"
+#include "engine/core/CallArgumentCodec.h"
 
 namespace sky {
 

@@ -1,4 +1,4 @@
-#include "engine/app/ObjectPath.h"
+#include "engine/core/ObjectPath.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
