@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/frontend/MenuStore.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(GameModes) {
     t.field("levelSelection", &GameModes::levelSelection);
@@ -25,5 +25,5 @@ void GameModes::SelectMode(const std::string& modename) {
     }
     gameObject().setActive(false);
     // Stored even when it matched no panel: the level numbering reads it as it is.
-    MenuStore::setString("ModeSelected", modename);
+    Prefs::setString("ModeSelected", modename);
 }

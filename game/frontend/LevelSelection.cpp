@@ -6,7 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/frontend/MenuStore.h"
+#include "game/state/Prefs.h"
 #include "game/state/Constant.h"
 #include "game/state/ModeLookup.h"
 
@@ -30,8 +30,8 @@ void LevelSelection::InitLevelSelction() {
 
 void LevelSelection::start() {
     InitLevelSelction();
-    std::string mode = MenuStore::getString("ModeSelected", "");
-    int completed = MenuStore::getInt(Constant::levelCompleted + mode, 1);
+    std::string mode = Prefs::getString("ModeSelected", "");
+    int completed = Prefs::getInt(Constant::levelCompleted + mode, 1);
     auto* button = getComponent<sky::Button>();
     sky::GameObject* face = gameObject().child(0);
     sky::GameObject* lockIcon = gameObject().child(1);
@@ -57,7 +57,7 @@ void LevelSelection::LevelChange() {
         sky::Log::error("Level button \"" + gameObject().path() + "\" is not named by a level number");
         return;
     }
-    MenuStore::setInt(Constant::levelSelected, ModeLookup::buildIndexOfLevel(number));
-    int buildIndex = MenuStore::getInt(Constant::levelSelected, 0);
+    Prefs::setInt(Constant::levelSelected, ModeLookup::buildIndexOfLevel(number));
+    int buildIndex = Prefs::getInt(Constant::levelSelected, 0);
     LoadingScreen::loadThroughCanvas(buildIndex);
 }

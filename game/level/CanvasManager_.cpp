@@ -12,7 +12,7 @@
 #include "game/frontend/FadeEffect.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelComplete.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/MobileInput.h"
 
 SKY_REGISTER(CanvasManager_) {
@@ -55,9 +55,14 @@ void show(const sky::Ref<T>& r, bool on) {
 }  // namespace
 
 // The HUD of the previous scene is gone by the time the next one wakes, so the first
-// registration is this scene's HUD.
+// registration is this scene's HUD. The reward dispatch and the car's controls get the
+// same HUD through their own handles.
 void CanvasManager_::awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        AdRewardManager::levelHudReceiver = this;
+        LevelHud::registered = this;
+    }
 }
 
 void CanvasManager_::start() {

@@ -5,7 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/vehicle/SoundAtCamera.h"
 #include "game/level/TriggerCar.h"
 
 SKY_REGISTER(EndPoint) { t.field("gameManager_", &EndPoint::gameManager_); }

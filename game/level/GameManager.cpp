@@ -26,7 +26,7 @@
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/CheckpointManager.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
 #include "game/vehicle/VehicleMenu.h"
 

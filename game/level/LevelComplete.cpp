@@ -16,7 +16,7 @@
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
 
 SKY_REGISTER(LevelComplete) {

@@ -8,7 +8,7 @@
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
 
 SKY_REGISTER(LevelFailed) {

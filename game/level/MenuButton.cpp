@@ -3,7 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/vehicle/SoundAtCamera.h"
 
 SKY_REGISTER(MenuButton) { t.method("GoToMenu", &MenuButton::GoToMenu); }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/vehicle/OrbitCamera.h"
 #include "game/camera/SmoothFollow.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(BasicCameraInput) {
     t.field("cam", &BasicCameraInput::cam);

@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/VehicleRoot.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(VehicleDebug) {
     t.field("spawnPos", &VehicleDebug::spawnPos);

@@ -26,7 +26,7 @@
 #include "engine/vehicle/SteeringPresets.h"
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/camera/SmoothFollow.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/StuntReadout.h"
 
 SKY_REGISTER(VehicleMenu) {

@@ -1,4 +1,4 @@
-#include "game/level/SoundAtCamera.h"
+#include "game/vehicle/SoundAtCamera.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

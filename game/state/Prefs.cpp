@@ -1,4 +1,4 @@
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -23,6 +23,10 @@ float getFloat(std::string_view key, float def) {
 std::string getString(std::string_view key, std::string_view def) {
     auto* s = store(key, false);
     return s ? s->getString(key, def) : std::string(def);
+}
+bool hasKey(std::string_view key) {
+    auto* s = store(key, false);
+    return s && s->hasKey(key);
 }
 void setInt(std::string_view key, int value) {
     if (auto* s = store(key, true)) s->setInt(key, value);
