@@ -13,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
-#include "game/state/Prefs.h"
 #include "game/frontend/MouseOrbit.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(CarSelection) {
     t.field("buy_Btn", &CarSelection::buy_Btn);

@@ -6,9 +6,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/state/Prefs.h"
 #include "game/state/Constant.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(LevelSelection) {
     t.field("modeValue", &LevelSelection::modeValue);

@@ -16,9 +16,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/state/Prefs.h"
 #include "game/frontend/SceneMap.h"
 #include "game/state/Constant.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(MainMenu) {
     t.field("modePanel", &MainMenu::modePanel);

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/state/Prefs.h"
 #include "game/frontend/SceneMap.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(Splash) {}
 

@@ -5,8 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
-#include "game/vehicle/SoundAtCamera.h"
 #include "game/level/TriggerCar.h"
+#include "game/vehicle/SoundAtCamera.h"
 
 SKY_REGISTER(EndPoint) { t.field("gameManager_", &EndPoint::gameManager_); }
 

@@ -26,8 +26,8 @@
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/CheckpointManager.h"
-#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/VehicleMenu.h"
 
 SKY_REGISTER(GameManager) {

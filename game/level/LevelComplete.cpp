@@ -16,8 +16,8 @@
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
 #include "game/level/MenuLoader.h"
-#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(LevelComplete) {
     t.field("cash2X_Btn", &LevelComplete::cash2X_Btn);

@@ -8,8 +8,8 @@
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/MenuLoader.h"
-#include "game/state/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
 
 SKY_REGISTER(LevelFailed) {
     t.field("modeName", &LevelFailed::modeName);
