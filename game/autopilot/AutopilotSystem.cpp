@@ -1,4 +1,4 @@
-#include "game/level/AutopilotSystem.h"
+#include "game/autopilot/AutopilotSystem.h"
 
 #include <cstdio>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/level/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/level/GameManager.h"
 
 AutopilotSystem* AutopilotSystem::live_ = nullptr;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
 
 namespace {
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/level/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>

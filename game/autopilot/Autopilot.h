@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
 
 namespace sky {
 class VehicleRoot;
