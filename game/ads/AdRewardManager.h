@@ -7,8 +7,6 @@
 #include "engine/core/Ref.h"
 #include "game/ads/RewardType.h"
 
-class RewardReceiver;
-
 class AdRewardManager : public sky::Component {
     SKY_TYPE(AdRewardManager, sky::Component)
 
