@@ -20,6 +20,8 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotSystem.h"
 
+using namespace stunts;
+
 namespace {
 using Clock = std::chrono::steady_clock;
 

@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "game/ads/RewardReceiver.h"
 
+namespace stunts {
+
 SKY_REGISTER(AdRewardManager) {
     t.field("rewardType", &AdRewardManager::rewardType);
     t.method("RewardMananger", &AdRewardManager::RewardMananger);
@@ -58,3 +60,5 @@ void AdRewardManager::FaildReward() {
         if (RewardReceiver* hud = levelHud("Revive refusal")) hud->refuseReward(rewardType);
     rewardType = RewardType::None;
 }
+
+}  // namespace stunts

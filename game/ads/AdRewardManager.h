@@ -7,11 +7,13 @@
 #include "engine/core/Ref.h"
 #include "game/ads/RewardType.h"
 
+namespace stunts {
+
 class AdRewardManager : public sky::Component {
     SKY_TYPE(AdRewardManager, sky::Component)
 
 public:
-    using RewardType = ::RewardType;
+    using RewardType = stunts::RewardType;
 
     static inline sky::Ref<AdRewardManager> RM;  // the first dispatcher to wake
 
@@ -29,3 +31,5 @@ public:
     void Rewared();
     void FaildReward();
 };
+
+}  // namespace stunts

@@ -4,6 +4,8 @@
 // wakes, so the ads folder reaches the screens without including them.
 #include "game/ads/RewardType.h"
 
+namespace stunts {
+
 class RewardReceiver {
 public:
     virtual void grantReward(RewardType reward) = 0;   // the video was watched to its end
@@ -12,3 +14,5 @@ public:
 protected:
     ~RewardReceiver() = default;
 };
+
+}  // namespace stunts

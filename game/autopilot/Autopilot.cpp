@@ -27,6 +27,8 @@
 #include "game/vehicle/MobileInput.h"
 #include "game/vehicle/MobileInputGet.h"
 
+namespace stunts {
+
 SKY_REGISTER(Autopilot) {
     t.field("timeLimit", &Autopilot::timeLimit);
     t.field("braking", &Autopilot::braking);
@@ -251,3 +253,5 @@ void Autopilot::send(float accel, float brake, float steer, float ebrake) {
 void Autopilot::onDisable() {
     if (MobileInput* in = controls_.get()) in->InputResetter();
 }
+
+}  // namespace stunts

@@ -13,6 +13,8 @@
 namespace sky {
 class VehicleRoot;
 }
+namespace stunts {
+
 class EndPoint;
 class GameManager;
 class LevelStatus;
@@ -72,3 +74,5 @@ private:
     State state_ = State::Waiting;
     std::string failure_;
 };
+
+}  // namespace stunts

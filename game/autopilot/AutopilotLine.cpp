@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace stunts {
+
 namespace {
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(b.x - a.x, b.z - a.z)); }
 
@@ -209,3 +211,5 @@ float AutopilotLine::brakingSpeed(float along, float ahead, float braking) const
     }
     return v;
 }
+
+}  // namespace stunts

@@ -8,6 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+namespace stunts {
+
 class AutopilotLine {
 public:
     struct Point {
@@ -51,3 +53,5 @@ private:
     std::vector<Point> points_;
     bool planned_ = false;
 };
+
+}  // namespace stunts

@@ -18,6 +18,8 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/level/GameManager.h"
 
+namespace stunts {
+
 AutopilotSystem* AutopilotSystem::live_ = nullptr;
 
 namespace {
@@ -101,3 +103,5 @@ void AutopilotSystem::endFrame() {
     std::fflush(stdout);
     if (quitOnResult_) sky::Application::quit();
 }
+
+}  // namespace stunts

@@ -16,6 +16,8 @@
 #include "game/frontend/MouseOrbit.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(CarSelection) {
     t.field("buy_Btn", &CarSelection::buy_Btn);
     t.field("speedBar", &CarSelection::speedBar);
@@ -280,3 +282,5 @@ sky::Routine CarSelection::handOverToOrbit() {
     }
     startAnim = false;
 }
+
+}  // namespace stunts

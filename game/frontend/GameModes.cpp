@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(GameModes) {
     t.field("levelSelection", &GameModes::levelSelection);
     t.method("SelectMode", &GameModes::SelectMode);
@@ -27,3 +29,5 @@ void GameModes::SelectMode(const std::string& modename) {
     // Stored even when it matched no panel: the level numbering reads it as it is.
     Prefs::setString("ModeSelected", modename);
 }
+
+}  // namespace stunts

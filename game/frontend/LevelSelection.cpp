@@ -10,6 +10,8 @@
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(LevelSelection) {
     t.field("modeValue", &LevelSelection::modeValue);
     t.field("_Lock", &LevelSelection::_Lock);
@@ -61,3 +63,5 @@ void LevelSelection::LevelChange() {
     int buildIndex = Prefs::getInt(Constant::levelSelected, 0);
     LoadingScreen::loadThroughCanvas(buildIndex);
 }
+
+}  // namespace stunts

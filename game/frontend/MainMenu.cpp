@@ -20,6 +20,8 @@
 #include "game/state/Constant.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(MainMenu) {
     t.field("modePanel", &MainMenu::modePanel);
     t.field("quitPanel", &MainMenu::quitPanel);
@@ -264,3 +266,5 @@ void MainMenu::AdReward_Gem() {
 void MainMenu::UpdateCoins() {
     if (sky::Text* t = coinsText.get()) t->setText(std::to_string(Prefs::getInt("Coins", 0)));
 }
+
+}  // namespace stunts

@@ -16,6 +16,8 @@ class Button;
 class Material;
 class Text;
 }  // namespace sky
+namespace stunts {
+
 class CarSelection;
 
 class MainMenu : public sky::Component, public RewardReceiver {
@@ -79,3 +81,5 @@ private:
     sky::GameObject* rootView() const;
     void setRootView(bool shown);
 };
+
+}  // namespace stunts

@@ -6,6 +6,8 @@
 #include "game/frontend/SceneMap.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(Splash) {}
 
 void Splash::start() {
@@ -19,3 +21,5 @@ sky::Routine Splash::loadAfterDelay(int buildIndex) {
     sky::Log::debug("Splash: loading build index " + std::to_string(buildIndex));
     LoadingScreen::loadThroughCanvas(buildIndex);
 }
+
+}  // namespace stunts

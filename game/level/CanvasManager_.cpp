@@ -15,6 +15,8 @@
 #include "game/state/Prefs.h"
 #include "game/vehicle/MobileInput.h"
 
+namespace stunts {
+
 SKY_REGISTER(CanvasManager_) {
     t.field("speedTrap_Current", &CanvasManager_::speedTrap_Current);
     t.field("speedTrap_Target", &CanvasManager_::speedTrap_Target);
@@ -121,3 +123,5 @@ void CanvasManager_::DoNotRewardPlayer() {
     if (GameManager* gm = gameManager.get()) gm->Revive_DoNotReward();
     else sky::Log::warning("Revive refusal: this HUD has no GameManager");
 }
+
+}  // namespace stunts

@@ -15,6 +15,8 @@ class GameObject;
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class FadeEffect;
 class GameManager;
 class LevelComplete;
@@ -67,3 +69,5 @@ public:
     sky::Ref<sky::GameObject> timerCanvas() const override { return timer_Canvas; }
     sky::Ref<sky::GameObject> speedTrapCanvas() const override { return speedTrap_Canvas; }
 };
+
+}  // namespace stunts

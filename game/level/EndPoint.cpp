@@ -8,6 +8,8 @@
 #include "game/level/TriggerCar.h"
 #include "game/vehicle/SoundAtCamera.h"
 
+namespace stunts {
+
 SKY_REGISTER(EndPoint) { t.field("gameManager_", &EndPoint::gameManager_); }
 
 void EndPoint::start() { gameManager_ = sky::GameObject::findObjectOfType<GameManager>(); }
@@ -34,3 +36,5 @@ sky::Routine EndPoint::showResultLater() {
     if (gm->isWelcomeLevel) gm->WelomeLevelCompleted();
     else gm->LevelComplete();
 }
+
+}  // namespace stunts

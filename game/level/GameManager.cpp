@@ -30,6 +30,8 @@
 #include "game/state/Prefs.h"
 #include "game/vehicle/VehicleMenu.h"
 
+namespace stunts {
+
 SKY_REGISTER(GameManager) {
     t.field("skyBoxs", &GameManager::skyBoxs);
     t.field("levelComplete_PopUp", &GameManager::levelComplete_PopUp);
@@ -237,3 +239,5 @@ void GameManager::PlayCoinSound() {
     sky::AudioSource* a = audio_.get();
     if (a && coinSound) a->playOneShot(coinSound);
 }
+
+}  // namespace stunts

@@ -19,6 +19,8 @@
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(LevelComplete) {
     t.field("cash2X_Btn", &LevelComplete::cash2X_Btn);
     t.field("nextLevel_Btn", &LevelComplete::nextLevel_Btn);
@@ -98,3 +100,5 @@ void LevelComplete::GoToHome() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -11,6 +11,8 @@
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(LevelFailed) {
     t.field("modeName", &LevelFailed::modeName);
     t.field("modeValue", &LevelFailed::modeValue);
@@ -36,3 +38,5 @@ void LevelFailed::GoToHome() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 #include "game/level/MenuLoader.h"
 #include "game/vehicle/SoundAtCamera.h"
 
+namespace stunts {
+
 SKY_REGISTER(MenuButton) { t.method("GoToMenu", &MenuButton::GoToMenu); }
 
 void MenuButton::GoToMenu() {
@@ -12,3 +14,5 @@ void MenuButton::GoToMenu() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
-namespace Prefs {
+namespace stunts::Prefs {
 namespace {
 sky::KeyValueStore* store(std::string_view key, bool writing) {
     sky::KeyValueStore* s = sky::KeyValueStore::current();
@@ -40,4 +40,4 @@ void setString(std::string_view key, std::string_view value) {
 void addInt(std::string_view key, int delta) { setInt(key, getInt(key, 0) + delta); }
 void addFloat(std::string_view key, float delta) { setFloat(key, getFloat(key, 0.0f) + delta); }
 
-}  // namespace Prefs
+}  // namespace stunts::Prefs

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace Prefs {
+namespace stunts::Prefs {
 
 int getInt(std::string_view key, int def);
 float getFloat(std::string_view key, float def);
@@ -18,4 +18,4 @@ void setString(std::string_view key, std::string_view value);
 void addInt(std::string_view key, int delta);
 void addFloat(std::string_view key, float delta);
 
-}  // namespace Prefs
+}  // namespace stunts::Prefs

@@ -6,6 +6,8 @@
 #include "game/camera/SmoothFollow.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(BasicCameraInput) {
     t.field("cam", &BasicCameraInput::cam);
     t.field("xInputAxis", &BasicCameraInput::xInputAxis);
@@ -44,3 +46,5 @@ void BasicCameraInput::CameraControl(float value) {
         orbit->yInput = 0;
     }
 }
+
+}  // namespace stunts

@@ -10,6 +10,8 @@ class Component;
 class GameObject;
 }  // namespace sky
 
+namespace stunts {
+
 class LevelHud {
 public:
     // The first HUD to wake while none is live: the same object as CanvasManager_::instance.
@@ -29,3 +31,5 @@ public:
 protected:
     ~LevelHud() = default;
 };
+
+}  // namespace stunts

@@ -15,6 +15,8 @@
 #include "game/vehicle/SoundAtCamera.h"
 #include "game/vehicle/VehicleDebug.h"
 
+namespace stunts {
+
 SKY_REGISTER(MobileInput) {
     t.field("pausePanel", &MobileInput::pausePanel);
     t.field("hud_", &MobileInput::hud_);
@@ -178,3 +180,5 @@ void MobileInput::CamSlider() {
     }
     input->CameraControl(slider->value());
 }
+
+}  // namespace stunts

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class MobileInput : public sky::Component {
     SKY_TYPE(MobileInput, sky::Component)
 
@@ -51,3 +53,5 @@ private:
     sky::Routine findCarAtFrameEnd();
     void repairWithoutAdvert(const char* caller);
 };
+
+}  // namespace stunts

@@ -11,6 +11,8 @@
 #include "game/vehicle/LevelHud.h"
 #include "game/vehicle/SoundAtCamera.h"
 
+namespace stunts {
+
 SKY_REGISTER(PausePanel) {
     t.field("destructionObj", &PausePanel::destructionObj);
     t.field("timerobj", &PausePanel::timerobj);
@@ -92,3 +94,5 @@ void PausePanel::AbortMission() {
     }
     sky::Time::setTimeScale(1);
 }
+
+}  // namespace stunts

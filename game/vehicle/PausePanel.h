@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class PausePanel : public sky::Component {
     SKY_TYPE(PausePanel, sky::Component)
 
@@ -30,3 +32,5 @@ public:
     void MissionStatus();
     void AbortMission();
 };
+
+}  // namespace stunts

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
+namespace stunts {
+
 void playSoundAtCamera(const std::string& clipName) {
     auto clip = sky::Resources::load<sky::AudioClip>(clipName);
     if (!clip) return;  // Resources has logged what is missing
@@ -13,3 +15,5 @@ void playSoundAtCamera(const std::string& clipName) {
     glm::vec3 at = cam ? cam->transform().position() : glm::vec3(0.0f);
     sky::AudioSource::playClipAtPoint(clip, at);
 }
+
+}  // namespace stunts

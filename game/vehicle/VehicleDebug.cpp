@@ -8,6 +8,8 @@
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/state/Prefs.h"
 
+namespace stunts {
+
 SKY_REGISTER(VehicleDebug) {
     t.field("spawnPos", &VehicleDebug::spawnPos);
     t.field("spawnRot", &VehicleDebug::spawnRot);
@@ -49,3 +51,5 @@ sky::Routine VehicleDebug::resetRoutine() {
     if (glm::length(spawnRot) > 1e-6f) transform().lookAt(transform().position() + spawnRot, up);
     stopMoving();
 }
+
+}  // namespace stunts

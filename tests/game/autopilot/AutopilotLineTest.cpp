@@ -8,6 +8,8 @@
 
 #include "game/autopilot/AutopilotLine.h"
 
+using namespace stunts;
+
 namespace {
 using nlohmann::json;
 

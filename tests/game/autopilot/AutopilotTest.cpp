@@ -15,6 +15,8 @@
 #include "game/level/LevelStatus.h"
 #include "game/vehicle/MobileInput.h"
 
+using namespace stunts;
+
 namespace {
 
 class AutopilotTest : public careertest::CareerTest {

@@ -14,6 +14,8 @@
 #include "game/frontend/BackButtonInput.h"
 #include "game/frontend/CarSelection.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "game/career_support/CareerFixture.h"
 #include "LevelCases.h"
 
+using namespace stunts;
+
 namespace levelstest {
 namespace {
 

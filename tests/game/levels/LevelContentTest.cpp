@@ -20,6 +20,8 @@
 #include "game/level/LevelStatus.h"
 #include "LevelCases.h"
 
+using namespace stunts;
+
 namespace levelstest {
 namespace {
 
