@@ -30,6 +30,8 @@
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/vehicle/MobileInput.h"
 
+using namespace stunts;
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;

@@ -17,8 +17,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/level/Autopilot.h"
-#include "game/level/AutopilotSystem.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/AutopilotSystem.h"
+
+using namespace stunts;
 
 namespace {
 using Clock = std::chrono::steady_clock;

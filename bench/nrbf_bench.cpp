@@ -14,6 +14,8 @@
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 #include "tests/interop/JovGameRecords.h"
 
+using namespace stunts;
+
 namespace {
 
 namespace fs = std::filesystem;

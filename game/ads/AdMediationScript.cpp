@@ -17,6 +17,8 @@
 #include "game/ads/AdRewardManager.h"
 #include "game/state/Constant.h"
 
+namespace stunts {
+
 SKY_REGISTER(AdMediationScript) {
     t.field("android_Banner", &AdMediationScript::android_Banner);
     t.field("ios_Banner", &AdMediationScript::ios_Banner);
@@ -237,3 +239,5 @@ void AdMediationScript::HandleRewardedAdClosed() {
     if (AdRewardManager* rm = AdRewardManager::RM.get()) rm->RewardMananger(true);
     else sky::Log::warning("A rewarded video paid out but no AdRewardManager is registered");
 }
+
+}  // namespace stunts

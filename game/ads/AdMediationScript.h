@@ -17,6 +17,8 @@ class InterstitialAd;
 class RewardedAd;
 }  // namespace sky
 
+namespace stunts {
+
 class AdMediationScript : public sky::Component {
     SKY_TYPE(AdMediationScript, sky::Component)
 
@@ -79,3 +81,5 @@ public:
     void CallBackRewardedVideo(const sky::Reward& reward);
     void HandleRewardedAdClosed();
 };
+
+}  // namespace stunts

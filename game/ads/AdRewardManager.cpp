@@ -2,8 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/frontend/MainMenu.h"
-#include "game/level/CanvasManager_.h"
+#include "game/ads/RewardReceiver.h"
+
+namespace stunts {
 
 SKY_REGISTER(AdRewardManager) {
     t.field("rewardType", &AdRewardManager::rewardType);
@@ -22,20 +23,20 @@ void AdRewardManager::RewardMananger(bool Rewardstate) {
 }
 
 namespace {
-// The screens that grant rewards are reached through their static instances; when the
+// The screens that grant rewards are reached through their registrations; when the
 // screen is not loaded (a menu reward inside a level, a revive outside one) the reward
 // is skipped with a log line.
-CanvasManager_* levelHud(const char* reward) {
-    CanvasManager_* hud = CanvasManager_::instance.get();
-    if (!hud) sky::Log::debug(std::string("Reward ") + reward + " skipped: no CanvasManager_ is loaded");
-    return hud;
+RewardReceiver* receiver(const sky::Ref<sky::Component>& screen, const char* reward, const char* screenClass) {
+    auto* r = dynamic_cast<RewardReceiver*>(screen.get());
+    if (!r) sky::Log::debug(std::string("Reward ") + reward + " skipped: no " + screenClass + " is loaded");
+    return r;
 }
 
-MainMenu* mainMenu(const char* reward) {
-    MainMenu* menu = MainMenu::instance.get();
-    if (!menu) sky::Log::debug(std::string("Reward ") + reward + " skipped: no MainMenu is loaded");
-    return menu;
+RewardReceiver* levelHud(const char* reward) {
+    return receiver(AdRewardManager::levelHudReceiver, reward, "CanvasManager_");
 }
+
+RewardReceiver* mainMenu(const char* reward) { return receiver(AdRewardManager::menuReceiver, reward, "MainMenu"); }
 }  // namespace
 
 void AdRewardManager::Rewared() {
@@ -45,19 +46,19 @@ void AdRewardManager::Rewared() {
         case RewardType::Revive:
         case RewardType::SkipCheckpoint:
         case RewardType::Reward2x:
-            if (CanvasManager_* hud = levelHud(name)) hud->RewardPlayer();
+            if (RewardReceiver* hud = levelHud(name)) hud->grantReward(rewardType);
             break;
         case RewardType::CoinReward:
-            if (MainMenu* menu = mainMenu(name)) menu->AdReward_Coins();
-            break;
         case RewardType::GemReward:
-            if (MainMenu* menu = mainMenu(name)) menu->AdReward_Gem();
+            if (RewardReceiver* menu = mainMenu(name)) menu->grantReward(rewardType);
             break;
     }
 }
 
 void AdRewardManager::FaildReward() {
     if (rewardType == RewardType::Revive)
-        if (CanvasManager_* hud = levelHud("Revive refusal")) hud->DoNotRewardPlayer();
+        if (RewardReceiver* hud = levelHud("Revive refusal")) hud->refuseReward(rewardType);
     rewardType = RewardType::None;
 }
+
+}  // namespace stunts

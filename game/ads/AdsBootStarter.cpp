@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
+namespace stunts {
+
 SKY_REGISTER(AdsBootStarter) { t.field("adsObject", &AdsBootStarter::adsObject); }
 
 void AdsBootStarter::start() {
@@ -14,3 +16,5 @@ void AdsBootStarter::start() {
     }
     ads->setActive(true);
 }
+
+}  // namespace stunts

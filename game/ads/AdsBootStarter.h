@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class AdsBootStarter : public sky::Component {
     SKY_TYPE(AdsBootStarter, sky::Component)
 
@@ -15,3 +17,5 @@ public:
 
     void start() override;
 };
+
+}  // namespace stunts

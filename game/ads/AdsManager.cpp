@@ -7,6 +7,8 @@
 #include "engine/core/Reflect.h"
 #include "game/ads/AdMediationScript.h"
 
+namespace stunts {
+
 SKY_REGISTER(AdsManager) {
     t.field("mediationScript", &AdsManager::mediationScript);
     t.field("jOV_Ads", &AdsManager::jOV_Ads);
@@ -48,3 +50,5 @@ bool AdsManager::HasMediatedRewardedVideo() { return HasRewardedVideo(); }
 void AdsManager::ShowMediatedRewardedVideo() {
     if (AdMediationScript* m = mediation("ShowMediatedRewardedVideo")) m->ShowRewardedVideo();
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class AdMediationScript;
 
 class AdsManager : public sky::Component {
@@ -28,3 +30,5 @@ public:
 private:
     AdMediationScript* mediation(const char* call);
 };
+
+}  // namespace stunts

@@ -2,9 +2,11 @@
 
 #include "engine/core/Reflect.h"
 
-std::vector<std::string> sky::EnumNames<RewardType>::names() {
+std::vector<std::string> sky::EnumNames<stunts::RewardType>::names() {
     return {"None", "Revive", "SkipCheckpoint", "Reward2x", "CoinReward", "GemReward"};
 }
+
+namespace stunts {
 
 const char* rewardTypeName(RewardType type) {
     switch (type) {
@@ -17,3 +19,5 @@ const char* rewardTypeName(RewardType type) {
     }
     return "?";
 }
+
+}  // namespace stunts

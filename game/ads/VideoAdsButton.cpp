@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/AdsManager.h"
 
+namespace stunts {
+
 SKY_REGISTER(VideoAdsButton) {
     t.field("adsButton", &VideoAdsButton::adsButton);
     t.field("adsGroup", &VideoAdsButton::adsGroup);
@@ -40,3 +42,5 @@ void VideoAdsButton::HasVideoAds() {
         button->interactable = ready;
     }
 }
+
+}  // namespace stunts

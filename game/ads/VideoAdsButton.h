@@ -10,6 +10,8 @@ class Button;
 class CanvasGroup;
 }  // namespace sky
 
+namespace stunts {
+
 class VideoAdsButton : public sky::Component {
     SKY_TYPE(VideoAdsButton, sky::Component)
 
@@ -28,3 +30,5 @@ public:
 private:
     bool warned_ = false;  // a missing target is reported once, not every poll
 };
+
+}  // namespace stunts

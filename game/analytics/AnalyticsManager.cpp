@@ -4,6 +4,8 @@
 #include "engine/sdk/Platform.h"
 #include "engine/sdk/analytics/ProgressionAnalytics.h"
 
+namespace stunts {
+
 SKY_REGISTER(AnalyticsManager) {}
 
 void AnalyticsManager::start() { sky::ProgressionAnalytics::initialize(); }
@@ -14,3 +16,5 @@ void AnalyticsManager::LogProgressionEvents(int gAProgressionStatus, const std::
     sky::ProgressionAnalytics::addProgressionEvent(static_cast<sky::ProgressionStatus>(gAProgressionStatus),
                                             sky::Platform::appVersion(), modeName, levelNum);
 }
+
+}  // namespace stunts

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class AnalyticsManager : public sky::Component {
     SKY_TYPE(AnalyticsManager, sky::Component)
 
@@ -15,3 +17,5 @@ public:
     // gAProgressionStatus: the service's status value (Start 1, Complete 2).
     static void LogProgressionEvents(int gAProgressionStatus, const std::string& modeName, const std::string& levelNum);
 };
+
+}  // namespace stunts

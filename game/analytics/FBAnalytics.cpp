@@ -5,6 +5,8 @@
 #include "engine/sdk/Platform.h"
 #include "engine/sdk/analytics/SocialAppEvents.h"
 
+namespace stunts {
+
 SKY_REGISTER(FBAnalytics) {}
 
 using sky::AnalyticsParam;
@@ -42,3 +44,5 @@ void FBAnalytics::LogAchieveLevelEvent(const std::string& level, const std::stri
                                  {AnalyticsParam::text(SocialAppEvents::kParamLevel, level),
                                   AnalyticsParam::text(SocialAppEvents::kParamContentType, modeName)});
 }
+
+}  // namespace stunts

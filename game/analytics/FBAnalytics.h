@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class FBAnalytics : public sky::Component {
     SKY_TYPE(FBAnalytics, sky::Component)
 
@@ -23,3 +25,5 @@ public:
     // The service's level-achieved event: "fb_level", "fb_content_type".
     static void LogAchieveLevelEvent(const std::string& level, const std::string& modeName);
 };
+
+}  // namespace stunts

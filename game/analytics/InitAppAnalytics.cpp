@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/sdk/analytics/AppAnalytics.h"
 
+namespace stunts {
+
 SKY_REGISTER(InitAppAnalytics) {}
 
 namespace {
@@ -52,3 +54,5 @@ void InitAppAnalytics::LogAppAnalyticsEvent(const std::string& levelStatus, cons
     if (!isInitialized) return;
     sky::AppAnalytics::logEvent(levelStatus, modeName, levelNum);
 }
+
+}  // namespace stunts

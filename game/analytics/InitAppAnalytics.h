@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/sdk/push/PushMessaging.h"
 
+namespace stunts {
+
 class InitAppAnalytics : public sky::Component {
     SKY_TYPE(InitAppAnalytics, sky::Component)
 
@@ -28,3 +30,5 @@ private:
     static inline sky::PushMessaging::SubscriptionId tokenSubscription_ = 0;
     static inline sky::PushMessaging::SubscriptionId messageSubscription_ = 0;
 };
+
+}  // namespace stunts

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+namespace stunts {
+
 SKY_REGISTER(SmoothFollow) {
     t.field("target", &SmoothFollow::target);
     t.field("distance", &SmoothFollow::distance);
@@ -48,3 +50,5 @@ void SmoothFollow::AddCameraYOffset(float y) {
     glm::vec3 e = target->localEulerAngles();
     target->setLocalEulerAngles({e.x, y, e.z});
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class SmoothFollow : public sky::Component {
     SKY_TYPE(SmoothFollow, sky::Component)
 
@@ -21,3 +23,5 @@ public:
     // Interpolation between two headings in degrees along the shorter way round.
     static float lerpAngle(float from, float to, float t);
 };
+
+}  // namespace stunts

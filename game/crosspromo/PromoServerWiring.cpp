@@ -13,6 +13,8 @@
 #include "engine/net/LocalFileServer.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings_Data.h"
 
+namespace stunts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,3 +81,5 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+}  // namespace stunts

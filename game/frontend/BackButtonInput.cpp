@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "game/frontend/CarSelection.h"
 
+namespace stunts {
+
 SKY_REGISTER(BackButtonInput) {
     t.field("mainMenu", &BackButtonInput::mainMenu);
     t.field("achievementPanel", &BackButtonInput::achievementPanel);
@@ -157,3 +159,5 @@ void BackButtonInput::TopBarBack() {
     }
     QuitButtonImage();
 }
+
+}  // namespace stunts

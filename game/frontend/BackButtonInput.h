@@ -13,6 +13,8 @@ namespace sky {
 class Image;
 }  // namespace sky
 
+namespace stunts {
+
 class BackButtonInput : public sky::Component {
     SKY_TYPE(BackButtonInput, sky::Component)
 public:
@@ -47,3 +49,5 @@ private:
     void playClick();
     void closeShowroom(sky::GameObject* root);
 };
+
+}  // namespace stunts

@@ -13,9 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
-#include "game/frontend/MainMenu.h"
-#include "game/frontend/MenuStore.h"
 #include "game/frontend/MouseOrbit.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(CarSelection) {
     t.field("buy_Btn", &CarSelection::buy_Btn);
@@ -70,6 +71,12 @@ void setShown(const sky::Ref<sky::GameObject>& g, bool shown) { setShown(g.get()
 
 std::string ownedKey(int index) { return "Car" + std::to_string(index); }
 
+// The menu hub sits on this object; it is called by name so the showroom and the hub do
+// not include each other.
+void refreshMenuCoins(const sky::GameObject& menuObject) {
+    if (sky::Component* menu = menuObject.getComponent("MainMenu")) menu->callMethod("UpdateCoins");
+}
+
 constexpr glm::vec3 kShowroomPos{222.1f, 0.9f, 105.4f};
 constexpr glm::vec3 kShowroomRot{4.333f, 48.644f, 0.0f};
 constexpr glm::vec3 kMenuPos{223.97f, 0.63f, 105.1f};
@@ -83,10 +90,10 @@ void CarSelection::start() {
     cam_ = sky::GameObject::findWithTag("MainCamera");
     if (sky::GameObject* cam = cam_.get(); cam && cam->parent()) cam_ = cam->parent();
     CamPosition("MainMenu");
-    MenuStore::setInt("Car0", 1);  // the first car is always owned
-    lastCar = MenuStore::getInt("CarSelected", 0);
+    Prefs::setInt("Car0", 1);  // the first car is always owned
+    lastCar = Prefs::getInt("CarSelected", 0);
     count = 0;
-    SelectCarButton(MenuStore::getInt("CarSelected", 0));
+    SelectCarButton(Prefs::getInt("CarSelected", 0));
     UpdateCash();
     InitPanel();
 }
@@ -145,7 +152,7 @@ void CarSelection::SelectCarButton(int step) {
     if (sky::GameObject* model = v.vehicle.get()) model->setActive(true);
     UpdateVehicleSpecs(count);
 
-    if (MenuStore::getInt(ownedKey(count), 0) == 1) {
+    if (Prefs::getInt(ownedKey(count), 0) == 1) {
         setShown(priceBG, false);
         setShown(selectbutton, true);
         if (sky::Text* t = pricetext.get()) t->setText("Ready To Drive");
@@ -178,16 +185,16 @@ void CarSelection::BuyButtonPressed() {
         sky::Log::warning(describe() + ": car " + std::to_string(lastCar) + " has no known currency \"" + v->type + "\"");
         return;
     }
-    int balance = MenuStore::getInt(key, 0);
+    int balance = Prefs::getInt(key, 0);
     if (balance < v->vehiclePrice) return;  // the button is disabled then; a press changes nothing
-    MenuStore::setInt(key, balance - v->vehiclePrice);
-    MenuStore::setInt(ownedKey(lastCar), 1);
+    Prefs::setInt(key, balance - v->vehiclePrice);
+    Prefs::setInt(ownedKey(lastCar), 1);
 
-    MenuStore::setInt("CarSelected", count);
+    Prefs::setInt("CarSelected", count);
     setShown(priceBG, false);
     setShown(selectbutton, true);
     setShown(buy_Btn, false);
-    MenuStore::setFloat("VehiclePurchase", MenuStore::getFloat("VehiclePurchase", 0.0f) + 1.0f);
+    Prefs::setFloat("VehiclePurchase", Prefs::getFloat("VehiclePurchase", 0.0f) + 1.0f);
     click();
     UpdateCash();
 
@@ -201,14 +208,14 @@ void CarSelection::CanPurchase(int index) {
     const Vehicle* v = car(index);
     if (!buy || !v) return;
     std::string key = v->currencyKey();
-    buy->interactable = !key.empty() && MenuStore::getInt(key, 0) >= v->vehiclePrice;
+    buy->interactable = !key.empty() && Prefs::getInt(key, 0) >= v->vehiclePrice;
 }
 
 void CarSelection::selectbtn() {
     click();
     // The level scenes spawn from a list of at most 16 cars.
-    MenuStore::setInt("CarSelected", std::min(count, kMaxSelectableCar));
-    MenuStore::setInt("IsStuntMode", 1);
+    Prefs::setInt("CarSelected", std::min(count, kMaxSelectableCar));
+    Prefs::setInt("IsStuntMode", 1);
     setShown(gameModes, true);
 }
 
@@ -223,7 +230,7 @@ void CarSelection::backbtn() {
     click();
     setShown(carselectm, false);
     setShown(rootView(), true);
-    if (MainMenu* menu = getComponent<MainMenu>()) menu->UpdateCoins();
+    refreshMenuCoins(gameObject());
 }
 
 void CarSelection::levelselectionBack(sky::GameObject* target) {
@@ -234,7 +241,7 @@ void CarSelection::levelselectionBack(sky::GameObject* target) {
 void CarSelection::SceneObject_Off(sky::GameObject* target) { setShown(target, false); }
 
 void CarSelection::UpdateCash() {
-    if (MainMenu* menu = getComponent<MainMenu>()) menu->UpdateCoins();
+    refreshMenuCoins(gameObject());
 }
 
 void CarSelection::InitPanel() {
@@ -275,3 +282,5 @@ sky::Routine CarSelection::handOverToOrbit() {
     }
     startAnim = false;
 }
+
+}  // namespace stunts

@@ -20,6 +20,8 @@ class Button;
 class Image;
 class Text;
 }  // namespace sky
+namespace stunts {
+
 class MouseOrbit;
 
 class CarSelection : public sky::Component {
@@ -75,3 +77,5 @@ private:
     sky::Routine handOverToOrbit();
     sky::RoutineHandle orbitHandOver_;
 };
+
+}  // namespace stunts

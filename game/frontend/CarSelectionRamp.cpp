@@ -4,6 +4,8 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 
+namespace stunts {
+
 SKY_REGISTER(CarSelectionRamp) {}
 
 void CarSelectionRamp::onCollisionEnter(const sky::Collision& collision) {
@@ -14,3 +16,5 @@ void CarSelectionRamp::onCollisionEnter(const sky::Collision& collision) {
     if (auto* body = root->getComponent<sky::Rigidbody>())
         body->setConstraints(sky::RigidbodyConstraints::FreezePositionZ);
 }
+
+}  // namespace stunts

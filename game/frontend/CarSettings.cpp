@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/vehicle/VehicleKeyboardInput.h"
 
+namespace stunts {
+
 SKY_REGISTER(CarSettings) { t.field("car_", &CarSettings::car_); }
 
 namespace {
@@ -30,3 +32,5 @@ sky::Routine CarSettings::switchToTouch() {
     else sky::Log::debug(std::string("CarSettings: the car has no ") + kTouchReader);
     if (auto* keys = car->getComponentInChildren<sky::VehicleKeyboardInput>(true)) keys->setEnabled(false);
 }
+
+}  // namespace stunts

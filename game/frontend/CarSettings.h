@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class CarSettings : public sky::Component {
     SKY_TYPE(CarSettings, sky::Component)
 public:
@@ -19,3 +21,5 @@ public:
 private:
     sky::Routine switchToTouch();
 };
+
+}  // namespace stunts

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
+namespace stunts {
+
 SKY_REGISTER(FadeEffect) {
     t.method("FadeIn_anim", &FadeEffect::FadeIn_anim);
     t.method("FadeOut_anim", &FadeEffect::FadeOut_anim);
@@ -29,3 +31,5 @@ sky::Routine FadeEffect::fadeInOut() {
     co_await sky::WaitForSeconds{1.0f};
     FadeOut_anim();
 }
+
+}  // namespace stunts

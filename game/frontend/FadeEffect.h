@@ -3,6 +3,8 @@
 // "FadeIn" and "FadeOut".
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class FadeEffect : public sky::Component {
     SKY_TYPE(FadeEffect, sky::Component)
 public:
@@ -15,3 +17,5 @@ private:
     void playState(const char* state);
     sky::Routine fadeInOut();
 };
+
+}  // namespace stunts

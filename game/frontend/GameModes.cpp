@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/frontend/MenuStore.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(GameModes) {
     t.field("levelSelection", &GameModes::levelSelection);
@@ -25,5 +27,7 @@ void GameModes::SelectMode(const std::string& modename) {
     }
     gameObject().setActive(false);
     // Stored even when it matched no panel: the level numbering reads it as it is.
-    MenuStore::setString("ModeSelected", modename);
+    Prefs::setString("ModeSelected", modename);
 }
+
+}  // namespace stunts

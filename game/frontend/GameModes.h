@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class GameModes : public sky::Component {
     SKY_TYPE(GameModes, sky::Component)
 public:
@@ -18,3 +20,5 @@ public:
     // 0..3 for the four mode names, -1 for anything else.
     static int modeIndex(const std::string& modename);
 };
+
+}  // namespace stunts

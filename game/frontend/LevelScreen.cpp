@@ -9,6 +9,8 @@
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/SceneMap.h"
 
+namespace stunts {
+
 SKY_REGISTER(LevelScreen) {
     t.field("levelButtons", &LevelScreen::levelButtons);
     t.field("buttons", &LevelScreen::buttons);
@@ -69,3 +71,5 @@ void LevelScreen::BackToMenu() {
     LoadingScreen::loadThroughCanvas(SceneMap::kMenuBuildIndex);
     click();
 }
+
+}  // namespace stunts

@@ -11,6 +11,8 @@ class Animator;
 class AudioSource;
 }  // namespace sky
 
+namespace stunts {
+
 class LevelScreen : public sky::Component {
     SKY_TYPE(LevelScreen, sky::Component)
 public:
@@ -33,3 +35,5 @@ private:
     void click();
     void showPage(int page);
 };
+
+}  // namespace stunts

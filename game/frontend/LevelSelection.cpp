@@ -6,9 +6,11 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/frontend/MenuStore.h"
 #include "game/state/Constant.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(LevelSelection) {
     t.field("modeValue", &LevelSelection::modeValue);
@@ -30,8 +32,8 @@ void LevelSelection::InitLevelSelction() {
 
 void LevelSelection::start() {
     InitLevelSelction();
-    std::string mode = MenuStore::getString("ModeSelected", "");
-    int completed = MenuStore::getInt(Constant::levelCompleted + mode, 1);
+    std::string mode = Prefs::getString("ModeSelected", "");
+    int completed = Prefs::getInt(Constant::levelCompleted + mode, 1);
     auto* button = getComponent<sky::Button>();
     sky::GameObject* face = gameObject().child(0);
     sky::GameObject* lockIcon = gameObject().child(1);
@@ -57,7 +59,9 @@ void LevelSelection::LevelChange() {
         sky::Log::error("Level button \"" + gameObject().path() + "\" is not named by a level number");
         return;
     }
-    MenuStore::setInt(Constant::levelSelected, ModeLookup::buildIndexOfLevel(number));
-    int buildIndex = MenuStore::getInt(Constant::levelSelected, 0);
+    Prefs::setInt(Constant::levelSelected, ModeLookup::buildIndexOfLevel(number));
+    int buildIndex = Prefs::getInt(Constant::levelSelected, 0);
     LoadingScreen::loadThroughCanvas(buildIndex);
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 // of an open button, child 1 the lock icon.
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class LevelSelection : public sky::Component {
     SKY_TYPE(LevelSelection, sky::Component)
 public:
@@ -19,3 +21,5 @@ public:
     // a decimal integer.
     bool levelNumber(int& number) const;
 };
+
+}  // namespace stunts

@@ -13,6 +13,8 @@
 #include "engine/ui/Slider.h"
 #include "game/frontend/SceneMap.h"
 
+namespace stunts {
+
 SKY_REGISTER(LoadingScreen) {
     t.field("sceneindex", &LoadingScreen::sceneindex);
     t.field("slider", &LoadingScreen::slider);
@@ -56,3 +58,5 @@ bool LoadingScreen::loadThroughCanvas(int buildIndex) {
     canvas->sendMessage("LoadLevel", buildIndex);
     return true;
 }
+
+}  // namespace stunts

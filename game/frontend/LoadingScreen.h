@@ -11,6 +11,8 @@ namespace sky {
 class Slider;
 }
 
+namespace stunts {
+
 class LoadingScreen : public sky::Component {
     SKY_TYPE(LoadingScreen, sky::Component)
 public:
@@ -27,3 +29,5 @@ private:
     sky::Routine loadInBackground(int buildIndex);
     void showProgress(float progress);
 };
+
+}  // namespace stunts

@@ -16,9 +16,11 @@
 #include "game/ads/AdsManager.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/LoadingScreen.h"
-#include "game/frontend/MenuStore.h"
 #include "game/frontend/SceneMap.h"
 #include "game/state/Constant.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(MainMenu) {
     t.field("modePanel", &MainMenu::modePanel);
@@ -68,16 +70,19 @@ void setShown(const sky::Ref<sky::GameObject>& panel, bool shown) {
 }  // namespace
 
 void MainMenu::awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        AdRewardManager::menuReceiver = this;
+    }
     if (skyBox) sky::RenderSettings::setSkybox(skyBox);
     // Gravity zones in the levels change gravity; coming back to the menu restores it.
     sky::Physics::setGravity({0.0f, sky::Physics::kDefaultGravityY, 0.0f});
     // First start only: a stored quality, even 0, is never overwritten.
-    if (!MenuStore::hasKey(Constant::Quality)) MenuStore::setInt(Constant::Quality, 2);
+    if (!Prefs::hasKey(Constant::Quality)) Prefs::setInt(Constant::Quality, 2);
 }
 
 void MainMenu::start() {
-    bool rateLinkKnown = !MenuStore::getString(Constant::rateURL, "").empty();
+    bool rateLinkKnown = !Prefs::getString(Constant::rateURL, "").empty();
     setShown(ratePlanel, rateLinkKnown);
     if (sky::Button* b = rateButton.get()) {
         if (auto* group = b->getComponent<sky::CanvasGroup>()) {
@@ -88,7 +93,7 @@ void MainMenu::start() {
         }
     }
     // A player who has not rated sees an interstitial on every visit.
-    if (MenuStore::getInt("Rate", 0) == 0) ShowInterstitial();
+    if (Prefs::getInt("Rate", 0) == 0) ShowInterstitial();
 
     sky::GameObject* menu = sky::GameObject::find(SceneMap::kMenuSceneName);
     if (!menu) menu = &gameObject();
@@ -143,21 +148,21 @@ void MainMenu::Back() {
 
 void MainMenu::CareerMode() {
     click();
-    MenuStore::setInt("IsStuntMode", 0);
-    MenuStore::setString("Mode", "Career");
+    Prefs::setInt("IsStuntMode", 0);
+    Prefs::setString("Mode", "Career");
     sky::SceneManager::loadScene(SceneMap::kLevelSelectionSceneName);
 }
 
 void MainMenu::FreeMode(bool freeRoam) {
     if (freeRoam) {
-        MenuStore::setInt("IsStuntMode", 0);
-        MenuStore::setFloat("FreeMode", 1.0f);
+        Prefs::setInt("IsStuntMode", 0);
+        Prefs::setFloat("FreeMode", 1.0f);
     } else {
-        MenuStore::setInt("IsStuntMode", 1);
-        MenuStore::setFloat("StuntMode", MenuStore::getFloat("StuntMode", 0.0f) + 1.0f);
+        Prefs::setInt("IsStuntMode", 1);
+        Prefs::setFloat("StuntMode", Prefs::getFloat("StuntMode", 0.0f) + 1.0f);
     }
     click();
-    MenuStore::setString("Mode", "Free");
+    Prefs::setString("Mode", "Free");
     LoadingScreen::loadThroughCanvas(SceneMap::kFreeRoamBuildIndex);
 }
 
@@ -198,7 +203,7 @@ void MainMenu::MoreGames() {
 }
 
 void MainMenu::Like() {
-    MenuStore::setFloat("LikeFacebook", 1.0f);
+    Prefs::setFloat("LikeFacebook", 1.0f);
     click();
     sky::Platform::openUrl(Constant::m_FacebookLike());
 }
@@ -243,16 +248,23 @@ void MainMenu::ShowInterstitial() {
     ads->ShowInterstitial();
 }
 
+void MainMenu::grantReward(RewardType reward) {
+    if (reward == RewardType::CoinReward) AdReward_Coins();
+    else if (reward == RewardType::GemReward) AdReward_Gem();
+}
+
 void MainMenu::AdReward_Coins() {
-    MenuStore::setInt("Coins", MenuStore::getInt("Coins", 0) + kVideoCoins);
+    Prefs::setInt("Coins", Prefs::getInt("Coins", 0) + kVideoCoins);
     UpdateCoins();
 }
 
 void MainMenu::AdReward_Gem() {
-    MenuStore::setInt("Gems", MenuStore::getInt("Gems", 0) + kVideoGems);
+    Prefs::setInt("Gems", Prefs::getInt("Gems", 0) + kVideoGems);
     UpdateCoins();
 }
 
 void MainMenu::UpdateCoins() {
-    if (sky::Text* t = coinsText.get()) t->setText(std::to_string(MenuStore::getInt("Coins", 0)));
+    if (sky::Text* t = coinsText.get()) t->setText(std::to_string(Prefs::getInt("Coins", 0)));
 }
+
+}  // namespace stunts

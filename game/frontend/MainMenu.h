@@ -1,11 +1,13 @@
 #pragma once
 // The menu hub, on the "Main Menu" object beside CarSelection: the root view's buttons
 // (its first child), the panels they open, the video offers and the coin label. The live
-// menu is reachable as MainMenu::instance (the reward dispatch grants menu rewards there).
+// menu is reachable as MainMenu::instance; the reward dispatch grants menu rewards there
+// through its receiver registration.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/ads/RewardReceiver.h"
 #include "game/ads/RewardType.h"
 
 namespace sky {
@@ -14,9 +16,11 @@ class Button;
 class Material;
 class Text;
 }  // namespace sky
+namespace stunts {
+
 class CarSelection;
 
-class MainMenu : public sky::Component {
+class MainMenu : public sky::Component, public RewardReceiver {
     SKY_TYPE(MainMenu, sky::Component)
 public:
     static inline sky::Ref<MainMenu> instance;  // the first menu to wake while none is live
@@ -36,6 +40,10 @@ public:
 
     void awake() override;
     void start() override;
+
+    // The reward dispatch: coins and gems; a refusal grants nothing.
+    void grantReward(RewardType reward) override;
+    void refuseReward(RewardType reward) override {}
 
     void Play();
     void Setting();
@@ -73,3 +81,5 @@ private:
     sky::GameObject* rootView() const;
     void setRootView(bool shown);
 };
+
+}  // namespace stunts

@@ -5,6 +5,10 @@
 
 #include "engine/core/Asset.h"
 
+namespace stunts {
+
 struct MenuSprite {
     std::shared_ptr<sky::Asset> asset;
 };
+
+}  // namespace stunts

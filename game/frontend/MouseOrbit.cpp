@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/frontend/CarSelection.h"
 
+namespace stunts {
+
 SKY_REGISTER(MouseOrbit) {
     t.field("target", &MouseOrbit::target);
     t.field("distance", &MouseOrbit::distance);
@@ -99,3 +101,5 @@ void MouseOrbit::lateUpdate() {
     transform().setPosition(glm::mix(initPos, orbitPos, std::clamp(CamMoveSpeed, 0.0f, 1.0f)));
     CamMoveSpeed += 2.0f * sky::Time::deltaTime();
 }
+
+}  // namespace stunts

@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class CarSelection;
 
 class MouseOrbit : public sky::Component {
@@ -39,3 +41,5 @@ public:
 private:
     void readPose();
 };
+
+}  // namespace stunts

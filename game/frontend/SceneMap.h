@@ -3,7 +3,7 @@
 // index N + 2 (ModeLookup); free roam sits after the last career level.
 #include "game/state/ModeLookup.h"
 
-namespace SceneMap {
+namespace stunts::SceneMap {
 
 constexpr int kBootBuildIndex = 0;
 constexpr int kMenuBuildIndex = 1;
@@ -16,4 +16,4 @@ inline constexpr const char* kLevelSelectionSceneName = "Level Selection";
 // The template every long scene change goes through.
 inline constexpr const char* kLoadingCanvas = "loading screen canvas";
 
-}  // namespace SceneMap
+}  // namespace stunts::SceneMap

@@ -3,6 +3,8 @@
 // to the menu and a new one to the first-run level, through the loading canvas.
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class Splash : public sky::Component {
     SKY_TYPE(Splash, sky::Component)
 public:
@@ -13,3 +15,5 @@ public:
 private:
     sky::Routine loadAfterDelay(int buildIndex);
 };
+
+}  // namespace stunts

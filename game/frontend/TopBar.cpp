@@ -3,6 +3,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Text.h"
 
+namespace stunts {
+
 SKY_REGISTER(TopBar) {
     t.field("menuTitle", &TopBar::menuTitle);
     t.field("menuOrder", &TopBar::menuOrder);
@@ -22,3 +24,5 @@ void TopBar::onEnable() {
     const char* title = titleFor(menuOrder);
     if (sky::Text* t = menuTitle.get(); t && title) t->setText(title);
 }
+
+}  // namespace stunts

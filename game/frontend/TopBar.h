@@ -7,6 +7,8 @@ namespace sky {
 class Text;
 }
 
+namespace stunts {
+
 class TopBar : public sky::Component {
     SKY_TYPE(TopBar, sky::Component)
 public:
@@ -18,3 +20,5 @@ public:
     // The title of a menu order, or nullptr for any other value.
     static const char* titleFor(int menuOrder);
 };
+
+}  // namespace stunts

@@ -6,6 +6,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 
+namespace stunts {
+
 SKY_REGISTER(UIAnimHandler) {
     t.field("anim", &UIAnimHandler::anim);
     t.field("sidePanelIn", &UIAnimHandler::sidePanelIn);
@@ -36,3 +38,5 @@ sky::Routine UIAnimHandler::swapButtons(sky::Ref<sky::Button> target, sky::Ref<s
     }
     if (sky::Button* b = other.get()) b->gameObject().setActive(true);
 }
+
+}  // namespace stunts

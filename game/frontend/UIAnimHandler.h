@@ -13,6 +13,8 @@ class AnimationClip;
 class Button;
 }  // namespace sky
 
+namespace stunts {
+
 class UIAnimHandler : public sky::Component {
     SKY_TYPE(UIAnimHandler, sky::Component)
 public:
@@ -32,3 +34,5 @@ private:
     void slide(const char* trigger, const sky::Ref<sky::Button>& target, const sky::Ref<sky::Button>& other);
     sky::Routine swapButtons(sky::Ref<sky::Button> target, sky::Ref<sky::Button> other);
 };
+
+}  // namespace stunts

@@ -2,6 +2,8 @@
 
 #include "engine/core/Reflect.h"
 
+namespace stunts {
+
 void Vehicle::reflect(sky::RecordBuilder<Vehicle>& r) {
     r.field("vehicle", &Vehicle::vehicle);
     r.field("vehiclePrice", &Vehicle::vehiclePrice);
@@ -18,3 +20,5 @@ std::string Vehicle::currencyKey() const {
     if (type == "gems") return "Gems";
     return {};
 }
+
+}  // namespace stunts

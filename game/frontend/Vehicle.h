@@ -11,6 +11,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace sky
 
+namespace stunts {
+
 struct Vehicle {
     sky::Ref<sky::GameObject> vehicle;  // the model shown
     int vehiclePrice = 0;               // in the car's currency
@@ -26,3 +28,5 @@ struct Vehicle {
     // The store key of the car's currency: "Coins", "Gems", or empty for any other type.
     std::string currencyKey() const;
 };
+
+}  // namespace stunts

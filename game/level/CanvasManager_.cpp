@@ -12,8 +12,10 @@
 #include "game/frontend/FadeEffect.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelComplete.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/MobileInput.h"
+
+namespace stunts {
 
 SKY_REGISTER(CanvasManager_) {
     t.field("speedTrap_Current", &CanvasManager_::speedTrap_Current);
@@ -55,9 +57,14 @@ void show(const sky::Ref<T>& r, bool on) {
 }  // namespace
 
 // The HUD of the previous scene is gone by the time the next one wakes, so the first
-// registration is this scene's HUD.
+// registration is this scene's HUD. The reward dispatch and the car's controls get the
+// same HUD through their own handles.
 void CanvasManager_::awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        AdRewardManager::levelHudReceiver = this;
+        LevelHud::registered = this;
+    }
 }
 
 void CanvasManager_::start() {
@@ -116,3 +123,5 @@ void CanvasManager_::DoNotRewardPlayer() {
     if (GameManager* gm = gameManager.get()) gm->Revive_DoNotReward();
     else sky::Log::warning("Revive refusal: this HUD has no GameManager");
 }
+
+}  // namespace stunts

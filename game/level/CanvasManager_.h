@@ -5,7 +5,9 @@
 // result to the screen that asked for it (the revive, the double payout).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/ads/RewardReceiver.h"
 #include "game/ads/RewardType.h"
+#include "game/vehicle/LevelHud.h"
 
 namespace sky {
 class Button;
@@ -13,12 +15,14 @@ class GameObject;
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class FadeEffect;
 class GameManager;
 class LevelComplete;
 class MobileInput;
 
-class CanvasManager_ : public sky::Component {
+class CanvasManager_ : public sky::Component, public RewardReceiver, public LevelHud {
     SKY_TYPE(CanvasManager_, sky::Component)
 
 public:
@@ -49,9 +53,21 @@ public:
     void awake() override;
     void start() override;
 
-    void ShowInterstitial();
+    void ShowInterstitial() override;
     void ShowVideoAdsRewarded(RewardType reward);
     // Virtual so a test can watch what the reward dispatch calls.
     virtual void RewardPlayer();
     virtual void DoNotRewardPlayer();
+
+    // The reward dispatch: every HUD reward goes through RewardPlayer, a refusal through
+    // DoNotRewardPlayer.
+    void grantReward(RewardType reward) override { RewardPlayer(); }
+    void refuseReward(RewardType reward) override { DoNotRewardPlayer(); }
+
+    // What the car's controls and the pause panel read.
+    sky::Ref<sky::GameObject> destructionCanvas() const override { return destruction_Canvas; }
+    sky::Ref<sky::GameObject> timerCanvas() const override { return timer_Canvas; }
+    sky::Ref<sky::GameObject> speedTrapCanvas() const override { return speedTrap_Canvas; }
 };
+
+}  // namespace stunts

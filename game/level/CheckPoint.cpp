@@ -4,6 +4,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/TriggerCar.h"
 
+namespace stunts {
+
 SKY_REGISTER(CheckPoint) {
     t.field("gameManager_", &CheckPoint::gameManager_);
     t.field("isTriggered", &CheckPoint::isTriggered);
@@ -18,3 +20,5 @@ void CheckPoint::onTriggerEnter(sky::Collider& other) {
     if (GameManager* gm = gameManager_.get()) gm->PlayCoinSound();
     gameObject().setActive(false);
 }
+
+}  // namespace stunts

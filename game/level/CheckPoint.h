@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class GameManager;
 
 class CheckPoint : public sky::Component {
@@ -16,3 +18,5 @@ public:
     void start() override;
     void onTriggerEnter(sky::Collider& other) override;
 };
+
+}  // namespace stunts

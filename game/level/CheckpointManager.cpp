@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "game/level/GameManager.h"
 
+namespace stunts {
+
 SKY_REGISTER(CheckpointManager) {
     t.field("Checkpoints", &CheckpointManager::Checkpoints);
     t.field("gameManager_", &CheckpointManager::gameManager_);
@@ -34,3 +36,5 @@ void CheckpointManager::SetCheckPoints() {
         child->setActive(false);
     }
 }
+
+}  // namespace stunts

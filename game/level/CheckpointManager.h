@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class GameManager;
 
 class CheckpointManager : public sky::Component {
@@ -20,3 +22,5 @@ public:
     // Designer tool: rebuilds the list from this object's children and hides them.
     void SetCheckPoints();
 };
+
+}  // namespace stunts

@@ -5,8 +5,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
-#include "game/level/SoundAtCamera.h"
 #include "game/level/TriggerCar.h"
+#include "game/vehicle/SoundAtCamera.h"
+
+namespace stunts {
 
 SKY_REGISTER(EndPoint) { t.field("gameManager_", &EndPoint::gameManager_); }
 
@@ -34,3 +36,5 @@ sky::Routine EndPoint::showResultLater() {
     if (gm->isWelcomeLevel) gm->WelomeLevelCompleted();
     else gm->LevelComplete();
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class GameManager;
 
 class EndPoint : public sky::Component {
@@ -22,3 +24,5 @@ private:
     sky::Routine showResultLater();
     bool fired_ = false;  // several colliders of the car can enter in one step
 };
+
+}  // namespace stunts

@@ -26,9 +26,11 @@
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/CheckpointManager.h"
-#include "game/level/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/VehicleMenu.h"
+
+namespace stunts {
 
 SKY_REGISTER(GameManager) {
     t.field("skyBoxs", &GameManager::skyBoxs);
@@ -237,3 +239,5 @@ void GameManager::PlayCoinSound() {
     sky::AudioSource* a = audio_.get();
     if (a && coinSound) a->playOneShot(coinSound);
 }
+
+}  // namespace stunts

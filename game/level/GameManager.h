@@ -19,6 +19,8 @@ class Template;
 class Transform;
 }  // namespace sky
 
+namespace stunts {
+
 class CheckpointManager;
 class VehicleMenu;
 
@@ -74,3 +76,5 @@ private:
 
     bool awaitingRevive_ = false;
 };
+
+}  // namespace stunts

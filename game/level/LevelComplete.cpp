@@ -16,8 +16,10 @@
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(LevelComplete) {
     t.field("cash2X_Btn", &LevelComplete::cash2X_Btn);
@@ -98,3 +100,5 @@ void LevelComplete::GoToHome() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -12,6 +12,8 @@ class Button;
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class GameManager;
 
 class LevelComplete : public sky::Component {
@@ -44,3 +46,5 @@ public:
 private:
     void showReward();
 };
+
+}  // namespace stunts

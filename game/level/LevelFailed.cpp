@@ -8,8 +8,10 @@
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/Prefs.h"
 #include "game/state/ModeLookup.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(LevelFailed) {
     t.field("modeName", &LevelFailed::modeName);
@@ -36,3 +38,5 @@ void LevelFailed::GoToHome() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class LevelFailed : public sky::Component {
     SKY_TYPE(LevelFailed, sky::Component)
 
@@ -18,3 +20,5 @@ public:
     void RestartLevel();
     void GoToHome();
 };
+
+}  // namespace stunts

@@ -4,6 +4,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/TriggerCar.h"
 
+namespace stunts {
+
 SKY_REGISTER(LevelStatus) {
     t.field("isTriggered", &LevelStatus::isTriggered);
     t.field("car_", &LevelStatus::car_);
@@ -27,3 +29,5 @@ void LevelStatus::DisableCar() {
     if (sky::GameObject* car = car_.get()) car->setActive(false);
     isTriggered = false;
 }
+
+}  // namespace stunts

@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class GameManager;
 
 class LevelStatus : public sky::Component {
@@ -20,3 +22,5 @@ public:
     void onTriggerEnter(sky::Collider& other) override;
     void DisableCar();
 };
+
+}  // namespace stunts

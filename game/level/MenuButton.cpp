@@ -3,7 +3,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "game/level/MenuLoader.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/vehicle/SoundAtCamera.h"
+
+namespace stunts {
 
 SKY_REGISTER(MenuButton) { t.method("GoToMenu", &MenuButton::GoToMenu); }
 
@@ -12,3 +14,5 @@ void MenuButton::GoToMenu() {
     sky::Time::setTimeScale(1);
     loadThroughLoadingCanvas(kMainMenuBuildIndex);
 }
+
+}  // namespace stunts

@@ -3,9 +3,13 @@
 // welcome end panel's button).
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class MenuButton : public sky::Component {
     SKY_TYPE(MenuButton, sky::Component)
 
 public:
     void GoToMenu();
 };
+
+}  // namespace stunts

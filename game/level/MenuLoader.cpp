@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 
+namespace stunts {
+
 void loadThroughLoadingCanvas(int buildIndex) {
     auto tpl = sky::Resources::load<sky::Template>("loading screen canvas");
     if (!tpl) {
@@ -19,3 +21,5 @@ void loadThroughLoadingCanvas(int buildIndex) {
     sky::GameObject* canvas = sky::instantiate(*tpl);
     canvas->sendMessage("LoadLevel", buildIndex);
 }
+
+}  // namespace stunts

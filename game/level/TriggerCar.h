@@ -6,5 +6,9 @@ class Collider;
 class GameObject;
 }  // namespace sky
 
+namespace stunts {
+
 // The car's root object, or nullptr when something else entered.
 sky::GameObject* carRootOf(sky::Collider& entered);
+
+}  // namespace stunts

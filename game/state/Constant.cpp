@@ -4,6 +4,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
 
+namespace stunts {
+
 SKY_REGISTER(ConstantLinks) {
     t.field("moreGames", &ConstantLinks::moreGames);
     t.field("rateUs", &ConstantLinks::rateUs);
@@ -31,3 +33,5 @@ const std::string& Constant::m_RateUS() { return links().rateUs; }
 const std::string& Constant::m_PrivacyPolicy() { return links().privacyPolicy; }
 const std::string& Constant::m_FacebookShare() { return links().facebookShare; }
 const std::string& Constant::m_FacebookLike() { return links().facebookLike; }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 
 #include "engine/core/DataAsset.h"
 
+namespace stunts {
+
 class Constant {
 public:
     static inline const std::string levelCompleted = "LevelCompleted";
@@ -52,3 +54,5 @@ public:
     std::string facebookShare;
     std::string facebookLike;
 };
+
+}  // namespace stunts

@@ -9,7 +9,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/store/KeyValueStore.h"
 
-SKY_ENUM(DataType, "None", "int_", "float_", "string_")
+SKY_ENUM(stunts::DataType, "None", "int_", "float_", "string_")
+
+namespace stunts {
 
 void PlayerPrefSetting::reflect(sky::RecordBuilder<PlayerPrefSetting>& r) {
     r.field("playerPref_Tag", &PlayerPrefSetting::playerPref_Tag);
@@ -77,3 +79,5 @@ void EditorManagerScript::SetPlayerPref() {
         default: break;
     }
 }
+
+}  // namespace stunts

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 enum class DataType { None = 0, int_ = 1, float_ = 2, string_ = 3 };
 
 struct PlayerPrefSetting {
@@ -20,3 +22,5 @@ public:
     PlayerPrefSetting playerPrefSetting;
     void SetPlayerPref();
 };
+
+}  // namespace stunts

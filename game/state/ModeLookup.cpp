@@ -2,7 +2,7 @@
 
 #include "engine/store/KeyValueStore.h"
 
-namespace ModeLookup {
+namespace stunts::ModeLookup {
 
 bool apply(const std::string& mode, int& modeValue, int& modeLimit) {
     struct Row {
@@ -24,4 +24,4 @@ bool applyStored(int& modeValue, int& modeLimit) {
     return apply(s ? s->getString("ModeSelected", "") : std::string(), modeValue, modeLimit);
 }
 
-}  // namespace ModeLookup
+}  // namespace stunts::ModeLookup

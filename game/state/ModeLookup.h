@@ -4,7 +4,7 @@
 // level buttons, build indices and unlock counters together.
 #include <string>
 
-namespace ModeLookup {
+namespace stunts::ModeLookup {
 
 // "Classic" (0, 25), "Ramp" (25, 35), "Survival" (35, 45), "Gravity" (45, 55). Any other
 // name leaves both numbers as they are and returns false.
@@ -20,4 +20,4 @@ inline std::string unlockKey(const std::string& modeName) { return "LevelComplet
 constexpr int kLastCareerBuildIndex = 57;
 constexpr int kFreeRoamBuildIndex = 58;
 
-}  // namespace ModeLookup
+}  // namespace stunts::ModeLookup

@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/vehicle/OrbitCamera.h"
 #include "game/camera/SmoothFollow.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(BasicCameraInput) {
     t.field("cam", &BasicCameraInput::cam);
@@ -44,3 +46,5 @@ void BasicCameraInput::CameraControl(float value) {
         orbit->yInput = 0;
     }
 }
+
+}  // namespace stunts

@@ -10,6 +10,8 @@ namespace sky {
 class OrbitCamera;
 }
 
+namespace stunts {
+
 class SmoothFollow;
 
 class BasicCameraInput : public sky::Component {
@@ -24,3 +26,5 @@ public:
     void start() override;
     void CameraControl(float value);
 };
+
+}  // namespace stunts

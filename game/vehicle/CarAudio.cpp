@@ -11,6 +11,8 @@
 #include "engine/vehicle/VehicleRoot.h"
 #include "engine/vehicle/Wheel.h"
 
+namespace stunts {
+
 SKY_REGISTER(CarAudio) {
     t.field("engineSource", &CarAudio::engineSource);
     t.field("skidSource", &CarAudio::skidSource);
@@ -56,3 +58,5 @@ void CarAudio::update() {
         if (sky::AudioSource* e = engineSource.get()) e->playOneShot(crashClip);
     wasCrashing_ = crashing;
 }
+
+}  // namespace stunts

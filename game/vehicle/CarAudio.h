@@ -14,6 +14,8 @@ class Motor;
 class VehicleRoot;
 }  // namespace sky
 
+namespace stunts {
+
 class CarAudio : public sky::Component {
     SKY_TYPE(CarAudio, sky::Component)
 
@@ -36,3 +38,5 @@ private:
     sky::Ref<sky::Motor> motor_;
     bool wasCrashing_ = false;
 };
+
+}  // namespace stunts

@@ -10,6 +10,8 @@
 #include "engine/ui/Ui.h"
 #include "game/vehicle/MobileInput.h"
 
+namespace stunts {
+
 SKY_REGISTER(DesktopControls) {
     t.field("mobileInput", &DesktopControls::mobileInput);
     t.field("cameraButton", &DesktopControls::cameraButton);
@@ -58,3 +60,5 @@ void DesktopControls::lateUpdate() {
         steerHeld_ = false;
     }
 }
+
+}  // namespace stunts

@@ -14,6 +14,8 @@ namespace sky {
 class Button;
 }
 
+namespace stunts {
+
 class MobileInput;
 
 class DesktopControls : public sky::Component {
@@ -33,3 +35,5 @@ private:
     bool pedalsHeld_ = false;
     bool steerHeld_ = false;
 };
+
+}  // namespace stunts

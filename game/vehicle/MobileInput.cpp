@@ -8,12 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/vehicle/VehicleRoot.h"
-#include "game/level/CanvasManager_.h"
-#include "game/level/Prefs.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/BasicCameraInput.h"
+#include "game/vehicle/LevelHud.h"
 #include "game/vehicle/MobileInputGet.h"
+#include "game/vehicle/SoundAtCamera.h"
 #include "game/vehicle/VehicleDebug.h"
+
+namespace stunts {
 
 SKY_REGISTER(MobileInput) {
     t.field("pausePanel", &MobileInput::pausePanel);
@@ -58,7 +60,7 @@ bool isActive(const sky::Ref<sky::GameObject>& o) { return o && o->activeSelf();
 }  // namespace
 
 void MobileInput::start() {
-    if (sky::GameObject* c = sky::GameObject::find("Canvas")) canvasManager = c->getComponent<CanvasManager_>();
+    if (sky::GameObject* c = sky::GameObject::find("Canvas")) canvasManager = LevelHud::on(*c);
     if (!canvasManager) sky::Log::warning("MobileInput: no CanvasManager_ on a scene object \"Canvas\"");
     SetControl(Prefs::getString("GameMode", "Button"));
     startCoroutine(findCarAtFrameEnd());
@@ -99,7 +101,7 @@ void MobileInput::InputResetter() {
 }
 
 void MobileInput::Pause() {
-    if (CanvasManager_* hud = canvasManager.get()) hud->ShowInterstitial();
+    if (LevelHud* hud = LevelHud::of(canvasManager)) hud->ShowInterstitial();
     playSoundAtCamera("click4");
     sky::Time::setTimeScale(0);
     show(pausePanel, true);
@@ -109,7 +111,7 @@ void MobileInput::Pause() {
 void MobileInput::Resume() { show(hud_, !isActive(pausePanel)); }
 
 void MobileInput::RepairCar() {
-    if (CanvasManager_* hud = canvasManager.get()) hud->ShowInterstitial();
+    if (LevelHud* hud = LevelHud::of(canvasManager)) hud->ShowInterstitial();
     repairWithoutAdvert("RepairCar");
 }
 
@@ -178,3 +180,5 @@ void MobileInput::CamSlider() {
     }
     input->CameraControl(slider->value());
 }
+
+}  // namespace stunts

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class CanvasManager_;
+namespace stunts {
 
 class MobileInput : public sky::Component {
     SKY_TYPE(MobileInput, sky::Component)
@@ -28,7 +28,7 @@ public:
     sky::Ref<sky::GameObject> tiltCtrl;
     sky::Ref<sky::GameObject> buttonCtrl;
     sky::Ref<sky::GameObject> steerCtrl;
-    sky::Ref<CanvasManager_> canvasManager;
+    sky::Ref<sky::Component> canvasManager;  // the HUD controller (a LevelHud) on "Canvas"
 
     void start() override;
 
@@ -53,3 +53,5 @@ private:
     sky::Routine findCarAtFrameEnd();
     void repairWithoutAdvert(const char* caller);
 };
+
+}  // namespace stunts

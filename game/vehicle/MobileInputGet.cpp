@@ -5,6 +5,8 @@
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/vehicle/MobileInput.h"
 
+namespace stunts {
+
 SKY_REGISTER(MobileInputGet) {
     t.field("vp", &MobileInputGet::vp);
     t.field("setter", &MobileInputGet::setter);
@@ -37,3 +39,5 @@ void MobileInputGet::fixedUpdate() {
     root->setBoost(in->boost);
     if (useAccelerometer) root->setSteer(steerFactor * (device.x + accelerationDelta.x * deltaFactor));
 }
+
+}  // namespace stunts

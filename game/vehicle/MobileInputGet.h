@@ -10,6 +10,8 @@ namespace sky {
 class VehicleRoot;
 }
 
+namespace stunts {
+
 class MobileInput;
 
 class MobileInputGet : public sky::Component {
@@ -28,3 +30,5 @@ public:
     void start() override;
     void fixedUpdate() override;
 };
+
+}  // namespace stunts

@@ -7,9 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/level/CanvasManager_.h"
-#include "game/level/Prefs.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/state/Prefs.h"
+#include "game/vehicle/LevelHud.h"
+#include "game/vehicle/SoundAtCamera.h"
+
+namespace stunts {
 
 SKY_REGISTER(PausePanel) {
     t.field("destructionObj", &PausePanel::destructionObj);
@@ -35,7 +37,7 @@ void show(const sky::Ref<sky::GameObject>& o, bool on) {
 }
 }  // namespace
 
-void PausePanel::start() { canvasManager = CanvasManager_::instance; }
+void PausePanel::start() { canvasManager = LevelHud::registered; }
 
 void PausePanel::onEnable() {
     show(hud_, false);
@@ -81,14 +83,16 @@ void PausePanel::AbortMission() {
     missions->callMethod("LevelClear_");
     missions->gameObject().setActive(true);
     gameObject().setActive(false);
-    CanvasManager_* hud = canvasManager.get();
+    LevelHud* hud = LevelHud::of(canvasManager);
     if (hud) {
-        hud->callMethod("HUDInit", std::string());
-        destructionObj = hud->destruction_Canvas;
-        timerobj = hud->timer_Canvas;
-        speedTrap_Obj = hud->speedTrap_Canvas;
+        canvasManager->callMethod("HUDInit", std::string());
+        destructionObj = hud->destructionCanvas();
+        timerobj = hud->timerCanvas();
+        speedTrap_Obj = hud->speedTrapCanvas();
         for (auto* panel : {&destructionObj, &timerobj, &speedTrap_Obj})
             if (panel->get() && (*panel)->activeSelf()) (*panel)->setActive(false);
     }
     sky::Time::setTimeScale(1);
 }
+
+}  // namespace stunts

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
-class CanvasManager_;
+namespace stunts {
 
 class PausePanel : public sky::Component {
     SKY_TYPE(PausePanel, sky::Component)
@@ -15,7 +15,7 @@ public:
     sky::Ref<sky::GameObject> timerobj;
     sky::Ref<sky::GameObject> speedTrap_Obj;
     sky::Ref<sky::Component> missionManager;  // the free-roam mission controller; empty in career levels
-    sky::Ref<CanvasManager_> canvasManager;
+    sky::Ref<sky::Component> canvasManager;  // the level's HUD controller (a LevelHud)
     sky::Ref<sky::GameObject> hud_;
     sky::Ref<sky::GameObject> setingsPanel_;
     sky::Ref<sky::GameObject> abortMissionBtn_;
@@ -32,3 +32,5 @@ public:
     void MissionStatus();
     void AbortMission();
 };
+
+}  // namespace stunts

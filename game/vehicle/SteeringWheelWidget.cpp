@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/vehicle/MobileInput.h"
 
+namespace stunts {
+
 SKY_REGISTER(SteeringWheelWidget) {
     t.field("wheelObject", &SteeringWheelWidget::wheelObject);
     t.field("wheelImage", &SteeringWheelWidget::wheelImage);
@@ -103,3 +105,5 @@ void SteeringWheelWidget::onDisable() {
     input = 0;
     pressed = false;
 }
+
+}  // namespace stunts

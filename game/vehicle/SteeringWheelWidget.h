@@ -13,6 +13,8 @@ class Image;
 class RectTransform;
 }  // namespace sky
 
+namespace stunts {
+
 class MobileInput;
 
 class SteeringWheelWidget : public sky::Component {
@@ -48,3 +50,5 @@ private:
     void readParts();
     bool listening_ = false;
 };
+
+}  // namespace stunts

@@ -3,7 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Serialization.h"
 
-namespace StuntReadout {
+namespace stunts::StuntReadout {
 
 sky::Component* find(const sky::GameObject& car) { return car.getComponent(kDetectorClass); }
 
@@ -27,4 +27,4 @@ float score(const sky::Component& detector) {
     return v.is_number() ? v.get<float>() : 0.0f;
 }
 
-}  // namespace StuntReadout
+}  // namespace stunts::StuntReadout

@@ -9,7 +9,7 @@ class Component;
 class GameObject;
 }  // namespace sky
 
-namespace StuntReadout {
+namespace stunts::StuntReadout {
 
 inline constexpr const char* kDetectorClass = "StuntDetect";
 
@@ -18,4 +18,4 @@ sky::Component* find(const sky::GameObject& car);
 std::string stuntString(const sky::Component& detector);
 float score(const sky::Component& detector);
 
-}  // namespace StuntReadout
+}  // namespace stunts::StuntReadout

@@ -6,7 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/VehicleRoot.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 SKY_REGISTER(VehicleDebug) {
     t.field("spawnPos", &VehicleDebug::spawnPos);
@@ -49,3 +51,5 @@ sky::Routine VehicleDebug::resetRoutine() {
     if (glm::length(spawnRot) > 1e-6f) transform().lookAt(transform().position() + spawnRot, up);
     stopMoving();
 }
+
+}  // namespace stunts

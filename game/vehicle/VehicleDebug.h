@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace stunts {
+
 class VehicleDebug : public sky::Component {
     SKY_TYPE(VehicleDebug, sky::Component)
 
@@ -21,3 +23,5 @@ private:
     sky::Routine resetRoutine();
     void stopMoving();
 };
+
+}  // namespace stunts

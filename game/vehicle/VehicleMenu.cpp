@@ -26,8 +26,10 @@
 #include "engine/vehicle/SteeringPresets.h"
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/camera/SmoothFollow.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/StuntReadout.h"
+
+namespace stunts {
 
 SKY_REGISTER(VehicleMenu) {
     t.field("spawnPos", &VehicleMenu::spawnPos);
@@ -265,3 +267,5 @@ void VehicleMenu::spawnChaser(const std::shared_ptr<sky::Template>& tpl, const c
     auto* ai = chaser->getComponentInChildren<sky::FollowAI>();
     if (ai && newVehicle) ai->target = &newVehicle->transform();
 }
+
+}  // namespace stunts

@@ -23,6 +23,8 @@ class Transmission;
 class VehicleRoot;
 }  // namespace sky
 
+namespace stunts {
+
 class SmoothFollow;
 
 class VehicleMenu : public sky::Component {
@@ -86,3 +88,5 @@ private:
     void updateReadouts();
     void spawnChaser(const std::shared_ptr<sky::Template>& tpl, const char* which);
 };
+
+}  // namespace stunts

@@ -18,6 +18,8 @@
 #include "engine/core/Paths.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 
+using namespace stunts;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 
 namespace jovtest {
 
+using namespace stunts;
+
 inline int32_t grownCapacity(size_t count) {
     int32_t cap = count ? 4 : 0;
     while (static_cast<size_t>(cap) < count) cap *= 2;

@@ -7,7 +7,7 @@
 #include "engine/serial/nrbf/NrbfFile.h"
 #include "game/crosspromo/JOV_Lib/JOV_DataGraph.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 namespace {
 // The cache holds three small JSON files' worth of data; anything far larger is not ours.
@@ -47,4 +47,4 @@ std::optional<JOV_Data> JOV_Ads::GetData(std::string& error) {
     return std::nullopt;
 }
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -7,7 +7,7 @@
 
 #include "game/crosspromo/JOV_Lib/JOV_Data.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 class JOV_Ads {
 public:
@@ -24,4 +24,4 @@ public:
     static std::optional<JOV_Data> GetData(std::string& error);
 };
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -3,7 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/serial/json/JsonRecord.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 RemoteSettings_JOV RemoteSettings_JOV::fromJson(const sky::JsonRecord& json) {
     RemoteSettings_JOV s;
@@ -79,4 +79,4 @@ void Ad_Details_Loaded::reflect(sky::RecordBuilder<Ad_Details_Loaded>& r) {
     r.field("appURL", &Ad_Details_Loaded::appURL);
 }
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -13,7 +13,7 @@ class RecordBuilder;
 class JsonRecord;
 }  // namespace sky
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 struct RemoteSettings_JOV {
     std::string videoAdsIOS;
@@ -82,4 +82,4 @@ struct Ad_Details_Loaded {
     static void reflect(sky::RecordBuilder<Ad_Details_Loaded>& r);  // label and appURL
 };
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

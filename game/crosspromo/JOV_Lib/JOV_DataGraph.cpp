@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::optional<JOV_Data> JOV_DataGraph::fromGraph(const NrbfGraph& graph, std::st
     return d;
 }
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -8,7 +8,7 @@
 #include "engine/serial/nrbf/NrbfGraph.h"
 #include "game/crosspromo/JOV_Lib/JOV_Data.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 class JOV_DataGraph {
 public:
@@ -21,4 +21,4 @@ public:
     static std::optional<JOV_Data> fromGraph(const sky::NrbfGraph& graph, std::string& error);
 };
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -13,7 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 SKY_REGISTER(JOV_Settings) {
     t.field("error_", &JOV_Settings::error_);
@@ -305,4 +305,4 @@ sky::Routine JOV_Settings::LoadImage(AppData_Struct gameId) {
     iconCached_Ads.push_back(Ad_Details_Loaded{gameId.name, platformLink(gameId), request->image()});
 }
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

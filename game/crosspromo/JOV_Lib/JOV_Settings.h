@@ -16,7 +16,7 @@
 #include "game/crosspromo/JOV_Lib/JOV_Data.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings_Data.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 class JOV_Settings : public sky::Component {
     SKY_TYPE(JOV_Settings, sky::Component)
@@ -77,4 +77,4 @@ private:
     AddressOpener addressOpener_;
 };
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

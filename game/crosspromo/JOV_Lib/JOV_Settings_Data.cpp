@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflect.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 SKY_REGISTER(JOV_Settings_Data) {
     t.field("gameName", &JOV_Settings_Data::gameName);
@@ -40,4 +40,4 @@ std::string JOV_Settings_Data::appsListAddress() const { return address(urlllApp
 void JOV_Settings_Data::setServerOverride(const std::string& baseAddress) { overrideAddress() = withSlash(baseAddress); }
 const std::string& JOV_Settings_Data::serverOverride() { return overrideAddress(); }
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

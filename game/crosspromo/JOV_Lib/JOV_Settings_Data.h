@@ -7,7 +7,7 @@
 
 #include "engine/core/DataAsset.h"
 
-namespace JOV_Lib {
+namespace stunts::JOV_Lib {
 
 class JOV_Settings_Data : public sky::DataAsset {
     SKY_TYPE(JOV_Settings_Data, sky::DataAsset)
@@ -37,4 +37,4 @@ private:
     std::string address(const std::string& field, const char* suffix) const;
 };
 
-}  // namespace JOV_Lib
+}  // namespace stunts::JOV_Lib

@@ -11,11 +11,15 @@
 #include "engine/store/KeyValueStore.h"
 #include "support/TestSupport.h"
 
+namespace stunts {
 class AdMediationScript;
 class AdsManager;
 class AdRewardManager;
+}  // namespace stunts
 
 namespace adstest {
+
+using namespace stunts;
 
 inline constexpr const char* kDeviceOne = "0123456789ABCDEF0123456789ABCDEF";
 inline constexpr const char* kDeviceTwo = "FEDCBA9876543210FEDCBA9876543210";

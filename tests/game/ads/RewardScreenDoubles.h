@@ -10,6 +10,8 @@
 
 namespace adstest {
 
+using namespace stunts;
+
 // Every call the HUD received, as "CanvasManager_.RewardPlayer".
 std::vector<std::string>& screenCalls();
 // The HUD's calls, then one "MainMenu.AdReward_Coins" per 5000 stored coins and one
@@ -17,8 +19,8 @@ std::vector<std::string>& screenCalls();
 std::vector<std::string> grants();
 void clearGrants();
 
-class CanvasManagerProbe : public ::CanvasManager_ {
-    SKY_TYPE(CanvasManagerProbe, ::CanvasManager_)
+class CanvasManagerProbe : public stunts::CanvasManager_ {
+    SKY_TYPE(CanvasManagerProbe, stunts::CanvasManager_)
 public:
     void RewardPlayer() override { screenCalls().push_back("CanvasManager_.RewardPlayer"); }
     void DoNotRewardPlayer() override { screenCalls().push_back("CanvasManager_.DoNotRewardPlayer"); }

@@ -21,6 +21,8 @@
 #include "game/analytics/InitAppAnalytics.h"
 #include "support/TestSupport.h"
 
+using namespace stunts;
+
 namespace {
 
 using nlohmann::json;

@@ -30,6 +30,8 @@
 
 namespace careertest {
 
+using namespace stunts;
+
 class CareerTest : public ::testing::Test {
 protected:
     CareerTest() : store(std::make_unique<sky::KeyValueStore>(data.path() / "prefs.db")) {

@@ -14,6 +14,8 @@
 #include "engine/net/HttpClient.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 
+using namespace stunts;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/Platform.h"
 
+using namespace stunts;
+
 namespace {
 
 using JOV_Lib::JOV_Settings;

@@ -14,6 +14,8 @@
 #include "game/crosspromo/JOV_Lib/JOV_DataGraph.h"
 #include "interop/JovGameRecords.h"
 
+using namespace stunts;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -24,6 +24,8 @@
 
 namespace promotest {
 
+using namespace stunts;
+
 struct Reply {
     int status = 200;
     std::string body;

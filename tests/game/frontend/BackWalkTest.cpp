@@ -15,6 +15,8 @@
 #include "game/frontend/BackButtonInput.h"
 #include "game/frontend/CarSelection.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 

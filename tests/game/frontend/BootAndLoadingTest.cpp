@@ -13,6 +13,8 @@
 #include "engine/ui/Slider.h"
 #include "game/frontend/LoadingScreen.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 using nlohmann::json;

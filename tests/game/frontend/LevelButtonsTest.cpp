@@ -16,6 +16,8 @@
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/LevelSelection.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 using nlohmann::json;

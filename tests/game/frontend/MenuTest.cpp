@@ -21,6 +21,8 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/MouseOrbit.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "game/frontend/TopBar.h"
 #include "game/frontend/UIAnimHandler.h"
 
+using namespace stunts;
+
 namespace fetest {
 namespace {
 

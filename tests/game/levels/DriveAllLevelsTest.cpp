@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/AutopilotSystem.h"
 #include "game/career_support/CareerFixture.h"
-#include "game/level/Autopilot.h"
-#include "game/level/AutopilotSystem.h"
 #include "LevelCases.h"
+
+using namespace stunts;
 
 namespace levelstest {
 namespace {

@@ -12,13 +12,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "game/autopilot/AutopilotLine.h"
 #include "game/career_support/CareerFixture.h"
-#include "game/level/AutopilotLine.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/CheckpointManager.h"
 #include "game/level/EndPoint.h"
 #include "game/level/LevelStatus.h"
 #include "LevelCases.h"
+
+using namespace stunts;
 
 namespace levelstest {
 namespace {

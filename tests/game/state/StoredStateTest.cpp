@@ -8,6 +8,8 @@
 #include "game/state/EditorManagerScript.h"
 #include "game/state/ModeLookup.h"
 
+using namespace stunts;
+
 namespace {
 struct StoreFixture : ::testing::Test {
     skytest::TempDir dir;

@@ -6,7 +6,9 @@
 #include "engine/ui/Ui.h"
 #include "engine/vehicle/VehicleDamage.h"
 #include "engine/vehicle/VehicleRoot.h"
+#include "engine/sdk/ads/HouseAds.h"
 #include "game/camera/SmoothFollow.h"
+#include "game/level/CanvasManager_.h"
 #include "engine/vehicle/OrbitCamera.h"
 #include "game/vehicle/MobileInput.h"
 #include "game/vehicle/MobileInputGet.h"
@@ -150,6 +152,30 @@ TEST_F(VehiclePlayTest, ThePanelShowsNoAbortButtonWithoutAMissionAndOpensTheSett
     mission->setTag("LevelManager");
     hud("Pause Panel")->getComponent<PausePanel>()->MissionStatus();
     EXPECT_TRUE(active(hud("Abort Mission Button")));
+}
+
+// The controls and the panel reach the level's HUD controller through their handles: a
+// pause asks it for an interstitial, and an aborted mission hides the HUD's read-outs.
+TEST_F(VehiclePlayTest, TheControlsAndThePanelReachThisLevelsHud) {
+    startAds();
+    ASSERT_TRUE(waitForVideo());
+    CanvasManager_* controller = CanvasManager_::instance.get();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(in().canvasManager.get(), controller);
+    int shows = sky::HouseAds::counters().interstitialShows;
+    in().Pause();
+    EXPECT_EQ(sky::HouseAds::counters().interstitialShows, shows + 1);
+
+    frames(1);  // the panel takes the HUD on its first frame
+    PausePanel* panel = hud("Pause Panel")->getComponent<PausePanel>();
+    EXPECT_EQ(panel->canvasManager.get(), controller);
+    sky::GameObject* course = sky::createGameObject("Mission Course");
+    panel->missionManager = course->addComponent<MobileInputGet>();  // any component stands in
+    sky::GameObject* timer = sky::createGameObject("Timer");
+    controller->timer_Canvas = timer;
+    panel->AbortMission();
+    EXPECT_EQ(panel->timerobj.get(), timer);
+    EXPECT_FALSE(timer->activeSelf());
 }
 
 TEST_F(VehiclePlayTest, HomeFromThePanelLeavesUnfrozen) {

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Serialization.h"
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
+
+using namespace stunts;
 
 namespace {
 using nlohmann::json;

@@ -9,11 +9,13 @@
 
 #include "engine/core/ScenarioExtensions.h"
 #include "engine/vehicle/VehicleRoot.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/AutopilotSystem.h"
 #include "game/career_support/CareerFixture.h"
-#include "game/level/Autopilot.h"
-#include "game/level/AutopilotSystem.h"
 #include "game/level/LevelStatus.h"
 #include "game/vehicle/MobileInput.h"
+
+using namespace stunts;
 
 namespace {
 

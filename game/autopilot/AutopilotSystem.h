@@ -6,6 +6,8 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 
+namespace stunts {
+
 class Autopilot;
 
 class AutopilotSystem : public sky::EngineSystem {
@@ -32,3 +34,5 @@ private:
     bool reported_ = false;
     sky::Ref<Autopilot> autopilot_;
 };
+
+}  // namespace stunts

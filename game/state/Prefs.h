@@ -1,10 +1,10 @@
 #pragma once
-// The key-value store as the front end uses it: reads fall back to their default and
-// writes are dropped (with a log line) when no store is open, as in bare unit tests.
+// The game's view of the key-value store: every read names its default, and a run
+// without a store (a bare test loop) reads defaults and drops writes instead of failing.
 #include <string>
 #include <string_view>
 
-namespace MenuStore {
+namespace stunts::Prefs {
 
 int getInt(std::string_view key, int def);
 float getFloat(std::string_view key, float def);
@@ -14,4 +14,8 @@ void setInt(std::string_view key, int value);
 void setFloat(std::string_view key, float value);
 void setString(std::string_view key, std::string_view value);
 
-}  // namespace MenuStore
+// Read, add, write: the statistics and the balances.
+void addInt(std::string_view key, int delta);
+void addFloat(std::string_view key, float delta);
+
+}  // namespace stunts::Prefs

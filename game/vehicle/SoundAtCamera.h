@@ -4,4 +4,8 @@
 // clip only costs the sound.
 #include <string>
 
+namespace stunts {
+
 void playSoundAtCamera(const std::string& clipName);
+
+}  // namespace stunts

@@ -1,10 +1,12 @@
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/ContentReader.h"
+
+namespace stunts {
 
 namespace {
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(b.x - a.x, b.z - a.z)); }
@@ -207,3 +209,5 @@ float AutopilotLine::brakingSpeed(float along, float ahead, float braking) const
     }
     return v;
 }
+
+}  // namespace stunts

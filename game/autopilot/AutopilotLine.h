@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace stunts {
+
 class AutopilotLine {
 public:
     struct Point {
@@ -52,3 +54,5 @@ private:
     std::vector<Point> points_;
     bool planned_ = false;
 };
+
+}  // namespace stunts

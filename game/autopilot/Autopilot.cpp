@@ -1,4 +1,4 @@
-#include "game/level/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,8 @@
 #include "game/level/LevelStatus.h"
 #include "game/vehicle/MobileInput.h"
 #include "game/vehicle/MobileInputGet.h"
+
+namespace stunts {
 
 SKY_REGISTER(Autopilot) {
     t.field("timeLimit", &Autopilot::timeLimit);
@@ -252,3 +254,5 @@ void Autopilot::send(float accel, float brake, float steer, float ebrake) {
 void Autopilot::onDisable() {
     if (MobileInput* in = controls_.get()) in->InputResetter();
 }
+
+}  // namespace stunts

@@ -8,11 +8,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/level/AutopilotLine.h"
+#include "game/autopilot/AutopilotLine.h"
 
 namespace sky {
 class VehicleRoot;
 }
+namespace stunts {
+
 class EndPoint;
 class GameManager;
 class LevelStatus;
@@ -72,3 +74,5 @@ private:
     State state_ = State::Waiting;
     std::string failure_;
 };
+
+}  // namespace stunts

@@ -1,9 +1,9 @@
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
-namespace Prefs {
+namespace stunts::Prefs {
 namespace {
 sky::KeyValueStore* store(std::string_view key, bool writing) {
     sky::KeyValueStore* s = sky::KeyValueStore::current();
@@ -24,6 +24,10 @@ std::string getString(std::string_view key, std::string_view def) {
     auto* s = store(key, false);
     return s ? s->getString(key, def) : std::string(def);
 }
+bool hasKey(std::string_view key) {
+    auto* s = store(key, false);
+    return s && s->hasKey(key);
+}
 void setInt(std::string_view key, int value) {
     if (auto* s = store(key, true)) s->setInt(key, value);
 }
@@ -36,4 +40,4 @@ void setString(std::string_view key, std::string_view value) {
 void addInt(std::string_view key, int delta) { setInt(key, getInt(key, 0) + delta); }
 void addFloat(std::string_view key, float delta) { setFloat(key, getFloat(key, 0.0f) + delta); }
 
-}  // namespace Prefs
+}  // namespace stunts::Prefs

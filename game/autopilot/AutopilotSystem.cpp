@@ -1,4 +1,4 @@
-#include "game/level/AutopilotSystem.h"
+#include "game/autopilot/AutopilotSystem.h"
 
 #include <cstdio>
 #include <memory>
@@ -15,8 +15,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "game/level/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/level/GameManager.h"
+
+namespace stunts {
 
 AutopilotSystem* AutopilotSystem::live_ = nullptr;
 
@@ -101,3 +103,5 @@ void AutopilotSystem::endFrame() {
     std::fflush(stdout);
     if (quitOnResult_) sky::Application::quit();
 }
+
+}  // namespace stunts
