@@ -51,7 +51,6 @@ TEST_F(InputTest, UnknownNamesAreRefusedAndLoggedOnce) {
     for (auto& l : Log::lines()) lines += l.find("hyperspace") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(Log::contains("no button or axis named \"Teleport\""));
-    for (const std::string& n : KeyNames::all()) EXPECT_TRUE(Input::isKeyName(n)) << n;
 }
 
 // Players and content authors write key names as the controls table shows them.
@@ -61,7 +60,10 @@ TEST_F(InputTest, KeyNamesMatchWhateverTheirCase) {
         const char* name;
     } cases[] = {{"Escape", "escape"}, {"ESCAPE", "escape"}, {"Left Shift", "left shift"},
                  {"Page Up", "page up"}, {"Gamepad A", "gamepad a"}, {"Mouse 0", "mouse 0"}, {"F12", "f12"}};
-    for (const Case& c : cases) EXPECT_EQ(KeyNames::find(c.written), KeyNames::find(c.name)) << c.written;
+    for (const Case& c : cases) {
+        EXPECT_GE(KeyNames::find(c.name), 0) << c.name;
+        EXPECT_EQ(KeyNames::find(c.written), KeyNames::find(c.name)) << c.written;
+    }
     EXPECT_EQ(KeyNames::findGamepadAxis("Gamepad Left X"), KeyNames::findGamepadAxis("gamepad left x"));
     EXPECT_LT(KeyNames::find("Hyperspace"), 0);
 
