@@ -152,10 +152,16 @@ TEST_F(StuntDetectTest, AHandbrakeTurnDriftsAndScoresBySidewaysSpeed) {
     vp->accelInput = 0.3f;
     vp->steerInput = 1;
     vp->ebrakeInput = 1;
-    bool drifted = false, checkedRate = false;
+    bool drifted = false, checkedRate = false, checkedHold = false;
     for (int i = 0; i < 150 && !(drifted && !detector->drifting); ++i) {
         const float before = detector->driftScore;
+        const float hold = detector->endDriftTime;
         steps(1);
+        if (hold > 0 && vp->groundedWheels() > 0 && std::fabs(vp->localVelocity().x) <= 5) {
+            // Below 5 m/s sideways the drift holds on, its counter running down by k per step.
+            EXPECT_FLOAT_EQ(detector->endDriftTime, std::max(0.0f, hold - 2));
+            checkedHold = true;
+        }
         if (detector->drifting && before > 0 && !checkedRate) {
             // k = 2 at the 0.02 s step, time scale 1: rate x sideways speed x 2 per step.
             EXPECT_NEAR(detector->driftScore - before, StuntManager::driftScoreRateStatic * std::fabs(vp->localVelocity().x) * 2, 1e-3f);
@@ -168,12 +174,59 @@ TEST_F(StuntDetectTest, AHandbrakeTurnDriftsAndScoresBySidewaysSpeed) {
     run(1);
     EXPECT_FALSE(detector->drifting);
     EXPECT_TRUE(checkedRate);
+    EXPECT_TRUE(checkedHold);
     EXPECT_GT(stored("TotalDrift"), 1.0f);
     EXPECT_GT(stored("DriftDistance"), 3.0f);
     EXPECT_GT(stored("SingleDrift"), 0.0f);
     EXPECT_LE(stored("SingleDrift"), stored("TotalDrift"));
     EXPECT_GT(detector->score, 1.0f);
     EXPECT_EQ(detector->stuntLine.rfind("Drift ", 0), 0u) << detector->stuntLine;
+}
+
+// A spin about the back-flip axis held to a given angle, then a landing: the text counts
+// from two turns on, the score needs one whole turn, the boost comes with any turn.
+TEST_F(StuntDetectTest, AFlipCountsWholeTurnsAndBoostsForAnyTurn) {
+    struct Case {
+        float degrees;
+        std::string text;
+        int count;
+    };
+    for (const Case& c : {Case{300, "", 0}, Case{400, "Back Flip", 1}, Case{760, "Back Flip x2", 2}}) {
+        SCOPED_TRACE(c.degrees);
+        course(false);
+        run(1);
+        detector->detectJump = false;  // the flip alone
+        detector->detectDrift = false;
+        auto* body = car()->getComponent<sky::Rigidbody>();
+        auto* motor = car()->getComponentInChildren<sky::Motor>();
+        place({0, 80, 0});
+        float progress = 0;
+        for (int i = 0; i < 400 && progress < c.degrees; ++i) {
+            body->setVelocity(glm::vec3(0));
+            body->setAngularVelocity(car()->transform().rotation() * glm::vec3(-6, 0, 0));
+            steps(1);
+            for (const Stunt& s : detector->stunts)
+                if (s.name == "Back Flip") progress = s.degrees();
+        }
+        ASSERT_GE(progress, c.degrees);
+        body->setAngularVelocity(glm::vec3(0));
+        steps(1);
+        EXPECT_EQ(detector->flipString, c.text);
+        float rate = 0, mult = 0, boostAdd = 0;
+        for (const Stunt& s : StuntManager::stuntsStatic)
+            if (s.name == "Back Flip") rate = s.scoreRate, mult = s.multiplier, boostAdd = s.boostAdd;
+        for (const Stunt& s : detector->stunts)
+            if (s.name == "Back Flip") progress = s.degrees();
+        EXPECT_EQ((int)std::floor(progress / 360), c.count);
+
+        const float score = detector->score;
+        motor->boost = 0;
+        place({0, 0.1f, 0});
+        steps(30);  // lands and waits out the hold
+        EXPECT_NEAR(detector->score - score, progress * rate * c.count * mult, 1e-2f * progress);
+        EXPECT_NEAR(motor->boost, mult * boostAdd * progress * 0.01f, 0.02f);
+        EXPECT_TRUE(detector->stunts.empty());
+    }
 }
 
 }  // namespace
