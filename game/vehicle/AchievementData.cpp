@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/MenuStore.h"
+#include "game/level/Prefs.h"
 #include "game/level/SoundAtCamera.h"
 #include "game/vehicle/AchievementManager.h"
 #include "game/vehicle/AchievementStore.h"
@@ -89,7 +89,7 @@ void AchievementData::initialise() {
         show(collectBtn.get(), reached);
         show(skipBtn.get(), !reached);
         show(completeImage.get(), false);
-        if (skipBtn) skipBtn->interactable = !(MenuStore::getInt("Gems", 0) < skipAmount && reached);
+        if (skipBtn) skipBtn->interactable = !(Prefs::getInt("Gems", 0) < skipAmount && reached);
     }
     if (progressText) progressText->setText(std::to_string(std::lround(v)) + "/" + std::to_string(achievementData.achievementValue));
 }
@@ -120,10 +120,10 @@ void AchievementData::collectbtn_() {
         sky::Log::warning("Achievements: \"" + achievementData.statement_ + "\" is not reached yet; nothing to collect");
         return;
     }
-    MenuStore::setInt(AchievementStore::slotKey(s), 1);
+    Prefs::setInt(AchievementStore::slotKey(s), 1);
     const int reward = achievementData.reward_;
-    MenuStore::setInt("Coins", MenuStore::getInt("Coins", 0) + reward);
-    MenuStore::setFloat("EarnCash", MenuStore::getFloat("EarnCash", 0.0f) + (float)reward);
+    Prefs::setInt("Coins", Prefs::getInt("Coins", 0) + reward);
+    Prefs::setFloat("EarnCash", Prefs::getFloat("EarnCash", 0.0f) + (float)reward);
     AchievementManager* m = AchievementManager_.get();
     if (!m) m = sky::GameObject::findObjectOfType<AchievementManager>();
     if (m) m->Cash();

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/MenuStore.h"
+#include "game/level/Prefs.h"
 #include "game/level/SoundAtCamera.h"
 #include "game/vehicle/AchievementData.h"
 #include "game/vehicle/AchievementStore.h"
@@ -118,13 +118,13 @@ void AchievementManager::TierComplete() {
     if (tier >= AchievementStore::kLastTier) {
         // The end of the ladder: its completion is offered once, not at every later visit.
         if (AchievementStore::ladderPaid()) return;
-        MenuStore::setInt("LadderComplete", 1);
+        Prefs::setInt("LadderComplete", 1);
     } else {
         if (tireProgressBar) tireProgressBar->setFillAmount(0);
-        MenuStore::setInt("TierNo", tier + 1);
+        Prefs::setInt("TierNo", tier + 1);
         for (int s = 0; s < 3; ++s) {
             if (!AchievementStore::slotDone(s)) continue;
-            MenuStore::setInt(AchievementStore::slotKey(s), 0);
+            Prefs::setInt(AchievementStore::slotKey(s), 0);
             if (AchievementData* d = slot(s)) {
                 d->showOpen();
                 d->initialise();
@@ -134,7 +134,7 @@ void AchievementManager::TierComplete() {
     if (!AchievementStore::skipped()) {
         if (sky::GameObject* p = gemPopUP.get()) p->setActive(true);
     } else {
-        MenuStore::setInt("Skip", 0);
+        Prefs::setInt("Skip", 0);
     }
     Cash();
 }
@@ -146,7 +146,7 @@ void AchievementManager::SkipPopUP(bool On) {
     if (sky::GameObject* p = skipPopUP.get()) p->setActive(On);
     if (!On) {
         if (skipbtn) skipbtn->interactable = true;
-    } else if (MenuStore::getInt("Gems", 0) < kSkipGems) {
+    } else if (Prefs::getInt("Gems", 0) < kSkipGems) {
         if (skipbtn) skipbtn->interactable = false;
     }
 }
@@ -154,7 +154,7 @@ void AchievementManager::SkipPopUP(bool On) {
 void AchievementManager::skipButton() {
     playSoundAtCamera("click4");
     if (pausePanel) return;
-    if (MenuStore::getInt("Gems", 0) < kSkipGems) return;
+    if (Prefs::getInt("Gems", 0) < kSkipGems) return;
     if (objectName_ < 0 || objectName_ > 2) {
         sky::Log::warning("Achievements: there is no slot " + std::to_string(objectName_) + " to skip");
         return;
@@ -164,9 +164,9 @@ void AchievementManager::skipButton() {
         if (sky::GameObject* p = skipPopUP.get()) p->setActive(false);
         return;
     }
-    MenuStore::setInt(AchievementStore::slotKey(objectName_), 1);
-    MenuStore::setInt("Gems", MenuStore::getInt("Gems", 0) - kSkipGems);
-    MenuStore::setInt("Skip", 1);
+    Prefs::setInt(AchievementStore::slotKey(objectName_), 1);
+    Prefs::setInt("Gems", Prefs::getInt("Gems", 0) - kSkipGems);
+    Prefs::setInt("Skip", 1);
     Cash();
     if (AchievementData* d = slot(objectName_)) d->showDone();
     IsTierComplete();
@@ -178,7 +178,7 @@ void AchievementManager::GempPopUPBtn_() {
     sky::GameObject* p = gemPopUP.get();
     // The popup pays once: only while it is shown.
     if (p && !p->activeSelf()) return;
-    MenuStore::setInt("Gems", MenuStore::getInt("Gems", 0) + kTierGems);
+    Prefs::setInt("Gems", Prefs::getInt("Gems", 0) + kTierGems);
     Cash();
     if (p) p->setActive(false);
 }

@@ -6,24 +6,30 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "game/frontend/MenuStore.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/level/Prefs.h"
 
 namespace AchievementStore {
 namespace {
+
+bool stored(std::string_view key) {
+    const sky::KeyValueStore* s = sky::KeyValueStore::current();
+    return s && s->hasKey(key);
+}
 
 // The value of a key stored as another type than its readers use, as a number; nullopt-like
 // NaN when it holds no number at all.
 double foreignNumber(std::string_view key, bool wantInt) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     if (wantInt) {
-        float f = MenuStore::getFloat(key, -1.0f);
-        if (f != -1.0f || MenuStore::getFloat(key, 1.0f) == -1.0f) return f;
+        float f = Prefs::getFloat(key, -1.0f);
+        if (f != -1.0f || Prefs::getFloat(key, 1.0f) == -1.0f) return f;
     } else {
-        int i = MenuStore::getInt(key, -1);
-        if (i != -1 || MenuStore::getInt(key, 1) == -1) return i;
+        int i = Prefs::getInt(key, -1);
+        if (i != -1 || Prefs::getInt(key, 1) == -1) return i;
     }
-    std::string s = MenuStore::getString(key, "\x01");
-    if (s == "\x01" && MenuStore::getString(key, "\x02") == "\x02") return nan;
+    std::string s = Prefs::getString(key, "\x01");
+    if (s == "\x01" && Prefs::getString(key, "\x02") == "\x02") return nan;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
     return end != s.c_str() && *end == '\0' && std::isfinite(v) ? v : 0.0;
@@ -31,9 +37,9 @@ double foreignNumber(std::string_view key, bool wantInt) {
 
 // An int key with its default, or the nearest int when it is stored as another type.
 int readInt(std::string_view key, int def) {
-    int a = MenuStore::getInt(key, def);
-    if (a != def || !MenuStore::hasKey(key)) return a;
-    if (MenuStore::getInt(key, def + 1) == a) return a;  // really stored as the default
+    int a = Prefs::getInt(key, def);
+    if (a != def || !stored(key)) return a;
+    if (Prefs::getInt(key, def + 1) == a) return a;  // really stored as the default
     double v = foreignNumber(key, true);
     if (std::isnan(v)) return def;
     int n = (int)std::lround(std::clamp(v, -1e9, 1e9));
@@ -69,13 +75,13 @@ bool skipped() { return flag("Skip") == 1; }
 bool ladderPaid() { return flag("LadderComplete") == 1; }
 
 float counter(std::string_view key) {
-    float a = MenuStore::getFloat(key, 0.0f);
+    float a = Prefs::getFloat(key, 0.0f);
     if (!std::isfinite(a)) {
         sky::Log::warning("Achievements: the counter \"" + std::string(key) + "\" holds no finite number; reading it as 0");
         return 0.0f;
     }
-    if (a != 0.0f || !MenuStore::hasKey(key)) return a;
-    if (MenuStore::getFloat(key, 1.0f) == 0.0f) return 0.0f;  // stored as 0
+    if (a != 0.0f || !stored(key)) return a;
+    if (Prefs::getFloat(key, 1.0f) == 0.0f) return 0.0f;  // stored as 0
     double v = foreignNumber(key, false);
     if (std::isnan(v)) return 0.0f;
     if (!std::isfinite(v)) v = 0;
