@@ -229,5 +229,32 @@ TEST_F(StuntDetectTest, AFlipCountsWholeTurnsAndBoostsForAnyTurn) {
     }
 }
 
+// The stunt set matches the air controls of stunt mode: each pedal and each steering
+// direction starts the stunt it should.
+TEST_F(StuntDetectTest, EachAirControlStartsItsStunt) {
+    struct Case {
+        float accel, brake, steer;
+        const char* stunt;
+    };
+    for (const Case& c : {Case{1, 0, 0, "Front Flip"}, Case{0, 1, 0, "Back Flip"}, Case{0, 0, -1, "Cyclone Left"},
+                          Case{0, 0, 1, "Cyclone Right"}}) {
+        SCOPED_TRACE(c.stunt);
+        course(false);
+        run(1);
+        place({0, 80, 0});
+        vp->accelInput = c.accel;
+        vp->brakeInput = c.brake;
+        vp->steerInput = c.steer;
+        auto* body = car()->getComponent<sky::Rigidbody>();
+        for (int i = 0; i < 15; ++i) {
+            body->setVelocity(glm::vec3(0));
+            steps(1);
+        }
+        ASSERT_FALSE(detector->stunts.empty());
+        EXPECT_EQ(detector->stunts.front().name, c.stunt);
+        EXPECT_GT(detector->stunts.front().degrees(), 20.0f);
+    }
+}
+
 }  // namespace
 }  // namespace careertest
