@@ -1,6 +1,6 @@
 #pragma once
 // The stunt lines of the HUD in stunt mode: each landed stunt or drift of the player's car
-// appears as a line ("Back Flip x2 + Big Air 24 m  +850"), pushes the older ones up, stays
+// appears as a line ("Back Flip ×2 + Big Air 24 m  +850"), pushes the older ones up, stays
 // lineLife seconds and fades out over the last fadeTime of them.
 #include <vector>
 
