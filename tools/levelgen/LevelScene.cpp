@@ -180,6 +180,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     Json objects = Json::array();
     objects.push_back({{"template", "Level/Level HUD"}});
     objects.push_back({{"template", "Level/Main Camera"}});
+    objects.push_back({{"template", "Level/Stunt Manager"}});
     objects.push_back({{"name", "Directional light"},
                        {"rotation", Json::array({sky.lightPitch, std::round(rng.range(0, 360)), 0.0})},
                        {"components", Json::array({{{"type", "Light"},
@@ -249,7 +250,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     out.summary.length = course.pathPos;
     out.summary.pieces = pieces;
     out.summary.checkpoints = (int)course.checkpoints().size();
-    out.summary.objects = course.objectCount() + cloudCount + marks.size() + 8;
+    out.summary.objects = course.objectCount() + cloudCount + marks.size() + 9;
     double top = 0;
     for (const LinePoint& p : course.line()) top = std::max(top, p.pos.y);
     out.summary.maxHeight = top;

@@ -43,6 +43,7 @@ void buildCarScreen(Menu& m);
 void buildModeSelection(Menu& m);
 void buildLevelPanels(Menu& m);
 void buildPopups(Menu& m);
+void buildAchievementPanel(Menu& m);
 
 json mainMenuScene();
 json levelSelectionScene();

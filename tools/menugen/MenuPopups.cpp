@@ -8,8 +8,7 @@ namespace gen {
 void buildPopups(Menu& m) {
     titleBar(m.settings, 0, "SETTINGS");
     button(m.settings, "Close", box(0.5, 0, 0, 80, 240, 80), "CLOSE", palette::kGrey, {call(m.menu, "CloseSettPanel")});
-    titleBar(m.achievements, 0, "ACHIEVEMENTS");
-    button(m.achievements, "Close", box(0.5, 0, 0, 80, 240, 80), "CLOSE", palette::kGrey, {call(m.menu, "achieveBackbtn_")});
+    buildAchievementPanel(m);
 
     Node* modes = popupBox(m.modePanel, "PLAY MODE", "Race through the career, or roam the open map freely or for stunts.",
                            {{"Career", "CAREER", palette::kBlue, {call(m.menu, "CareerMode")}},
