@@ -21,6 +21,8 @@
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/vehicle/StuntDetect.h"
 
+using namespace stunts;
+
 namespace {
 
 constexpr float kStep = 0.02f;

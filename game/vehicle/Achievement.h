@@ -8,6 +8,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace sky
 
+namespace stunts {
+
 struct Achievement {
     std::string statement_;    // shown to the player, exactly as written
     int reward_ = 0;           // cash
@@ -16,3 +18,5 @@ struct Achievement {
 
     static void reflect(sky::RecordBuilder<Achievement>& r);
 };
+
+}  // namespace stunts

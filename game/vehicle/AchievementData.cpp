@@ -11,10 +11,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/level/Prefs.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/AchievementManager.h"
 #include "game/vehicle/AchievementStore.h"
+#include "game/vehicle/SoundAtCamera.h"
+
+namespace stunts {
 
 SKY_REGISTER(AchievementData) {
     t.field("Title", &AchievementData::Title);
@@ -131,3 +133,5 @@ void AchievementData::collectbtn_() {
     show(completeImage.get(), true);
     if (m) m->IsTierComplete();
 }
+
+}  // namespace stunts

@@ -12,6 +12,8 @@ class Image;
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class AchievementManager;
 
 class AchievementData : public sky::Component {
@@ -46,3 +48,5 @@ public:
 private:
     float progress() const;
 };
+
+}  // namespace stunts

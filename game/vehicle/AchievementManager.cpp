@@ -10,10 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/level/Prefs.h"
-#include "game/level/SoundAtCamera.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/AchievementData.h"
 #include "game/vehicle/AchievementStore.h"
+#include "game/vehicle/SoundAtCamera.h"
+
+namespace stunts {
 
 SKY_REGISTER(AchievementManager) {
     t.field("pausePanel", &AchievementManager::pausePanel);
@@ -182,3 +184,5 @@ void AchievementManager::GempPopUPBtn_() {
     Cash();
     if (p) p->setActive(false);
 }
+
+}  // namespace stunts

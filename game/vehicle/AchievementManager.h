@@ -15,6 +15,8 @@ class Image;
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class AchievementData;
 
 class AchievementManager : public sky::Component {
@@ -50,3 +52,5 @@ private:
     void TierComplete();
     AchievementData* slot(int n) const;
 };
+
+}  // namespace stunts

@@ -7,7 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
+
+namespace stunts {
 
 namespace AchievementStore {
 namespace {
@@ -91,3 +93,5 @@ float counter(std::string_view key) {
 }
 
 }  // namespace AchievementStore
+
+}  // namespace stunts

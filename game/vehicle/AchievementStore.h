@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace stunts {
+
 namespace AchievementStore {
 
 inline constexpr int kLastTier = 10;
@@ -17,3 +19,5 @@ float counter(std::string_view key);  // a task counter (float)
 std::string slotKey(int slot);
 
 }  // namespace AchievementStore
+
+}  // namespace stunts

@@ -4,6 +4,8 @@
 
 #include "engine/core/Reflect.h"
 
+namespace stunts {
+
 void Stunt::reflect(sky::RecordBuilder<Stunt>& r) {
     r.field("name", &Stunt::name);
     r.field("rotationAxis", &Stunt::rotationAxis);
@@ -21,3 +23,5 @@ int Stunt::count() const {
     if (angleThreshold <= 0) return 0;
     return (int)std::floor(degrees() / angleThreshold);
 }
+
+}  // namespace stunts

@@ -9,6 +9,8 @@ template <class R>
 class RecordBuilder;
 }  // namespace sky
 
+namespace stunts {
+
 struct Stunt {
     std::string name;                      // shown in the flip text
     glm::vec3 rotationAxis{1.0f, 0.0f, 0.0f};  // car-local; the sign picks the direction
@@ -30,3 +32,5 @@ struct Stunt {
     float degrees() const;
     int count() const;  // whole counts reached
 };
+
+}  // namespace stunts

@@ -10,8 +10,10 @@
 #include "engine/vehicle/Motor.h"
 #include "engine/vehicle/TimeKeeper.h"
 #include "engine/vehicle/VehicleRoot.h"
-#include "game/level/Prefs.h"
+#include "game/state/Prefs.h"
 #include "game/vehicle/StuntManager.h"
+
+namespace stunts {
 
 SKY_REGISTER(StuntDetect) {
     t.field("tr", &StuntDetect::tr);
@@ -294,3 +296,5 @@ void StuntDetect::storeValues(float jump, float drift, float driftDistance) {
     if (driftDistance > Prefs::getFloat("SingleDriftDistance", 0)) Prefs::setFloat("SingleDriftDistance", driftDistance);
     if (jump > Prefs::getFloat("SingleJumpDistance", 0)) Prefs::setFloat("SingleJumpDistance", jump);
 }
+
+}  // namespace stunts

@@ -21,6 +21,8 @@ class Rigidbody;
 class VehicleRoot;
 }  // namespace sky
 
+namespace stunts {
+
 class StuntDetect : public sky::Component {
     SKY_TYPE(StuntDetect, sky::Component)
 
@@ -95,3 +97,5 @@ private:
     bool landingThisStep_ = false;
     Landing landing_;
 };
+
+}  // namespace stunts

@@ -8,6 +8,8 @@
 #include "game/vehicle/StuntDetect.h"
 #include "game/vehicle/VehicleMenu.h"
 
+namespace stunts {
+
 SKY_REGISTER(StuntFeed) {
     t.field("menu", &StuntFeed::menu);
     t.field("lines", &StuntFeed::lines);
@@ -46,3 +48,5 @@ void StuntFeed::push(const std::string& text) {
         ages_[0] = 0;
     }
 }
+
+}  // namespace stunts

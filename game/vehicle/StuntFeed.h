@@ -11,6 +11,8 @@ namespace sky {
 class Text;
 }  // namespace sky
 
+namespace stunts {
+
 class VehicleMenu;
 
 class StuntFeed : public sky::Component {
@@ -30,3 +32,5 @@ private:
     int seen_ = 0;
     std::vector<float> ages_;
 };
+
+}  // namespace stunts

@@ -2,6 +2,8 @@
 
 #include "engine/core/Reflect.h"
 
+namespace stunts {
+
 SKY_REGISTER(StuntManager) {
     t.field("driftScoreRate", &StuntManager::driftScoreRate);
     t.field("driftConnectDelay", &StuntManager::driftConnectDelay);
@@ -19,3 +21,5 @@ void StuntManager::start() {
     jumpBoostAddStatic = jumpBoostAdd;
     stuntsStatic = stunts;
 }
+
+}  // namespace stunts

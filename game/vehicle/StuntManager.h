@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "game/vehicle/Stunt.h"
 
+namespace stunts {
+
 class StuntManager : public sky::Component {
     SKY_TYPE(StuntManager, sky::Component)
 
@@ -26,3 +28,5 @@ public:
 
     void start() override;
 };
+
+}  // namespace stunts

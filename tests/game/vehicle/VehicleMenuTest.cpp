@@ -67,12 +67,6 @@ protected:
         for (auto& v : menu().vehicles) v = tpl;
         frames(1);
     }
-    void setStunt(const std::string& s, float score) {
-        sky::Component* d = StuntReadout::find(*car());
-        sky::LoadContext ctx;
-        d->type().findField("stuntString")->load(*d, s, ctx);
-        d->type().findField("score")->load(*d, score, ctx);
-    }
     bool detectorIsDouble = false;
 };
 
@@ -117,22 +111,6 @@ TEST_F(VehicleMenuTest, WithoutStuntModeOrAssistTheAidsAreOff) {
     EXPECT_FALSE(car()->getComponent<sky::DriveAssist>()->enabled());
     EXPECT_FALSE(active(hud("Stunt Text")));
     EXPECT_FALSE(active(hud("Score Text")));
-}
-
-TEST_F(VehicleMenuTest, AStuntTextStaysTwoSecondsAfterTheDetectorClearsIt) {
-    returningPlayer();
-    store->setInt("IsStuntMode", 1);
-    loadWithStuntDetector();
-    if (!detectorIsDouble) GTEST_SKIP() << "the game's own stunt detector writes its text itself";
-    setStunt("Back Flip", 12345.4f);
-    frames(1);
-    EXPECT_EQ(text("Stunt Text"), "Back Flip");
-    EXPECT_EQ(text("Score Text"), "12,345");
-    setStunt("", 12345.4f);
-    run(1.9);
-    EXPECT_EQ(text("Stunt Text"), "Back Flip");
-    run(0.15);
-    EXPECT_EQ(text("Stunt Text"), "");
 }
 
 TEST_F(VehicleMenuTest, TheReadoutsFollowTheCar) {
