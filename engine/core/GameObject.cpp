@@ -37,20 +37,24 @@ void GameObject::releaseAll() {
     releaseHandle();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_ || g->destroyed_) return false;
-    return true;
+// Children follow only while the flag changes; below an unchanged object nothing can.
+void GameObject::refreshActiveInHierarchy() {
+    bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     if (!scene()) {  // still being built: hooks run when it is placed
         activeSelf_ = active;
+        refreshActiveInHierarchy();
         return;
     }
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was == now) return;
     if (now) World::activateTree(*this);
@@ -179,13 +183,17 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     children_.erase(it);
+    if (int w = out->transform_->watchedBelow_) transform_->addWatchedBelow(-w);
     out->parent_ = nullptr;
+    out->refreshActiveInHierarchy();
     return out;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->refreshActiveInHierarchy();
+    if (int w = child->transform_->watchedBelow_) transform_->addWatchedBelow(w);
     if (index < 0 || index > (int)children_.size()) children_.push_back(std::move(child));
     else children_.insert(children_.begin() + index, std::move(child));
 }

@@ -7,6 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <concepts>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Arg.h"
@@ -14,6 +16,7 @@
 namespace sky {
 
 class Object;
+class Component;
 class LoadContext;
 class SaveContext;
 
@@ -35,6 +38,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The per-frame hooks a component class implements, so the loop calls only those.
+enum FrameHook : unsigned { kHookFixedUpdate = 1u, kHookUpdate = 2u, kHookLateUpdate = 4u, kHookStart = 8u };
+constexpr unsigned kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate | kHookStart;
+
 class TypeInfo {
 public:
     TypeInfo(std::string name, const TypeInfo* base) : name_(std::move(name)), base_(base) {}
@@ -53,6 +60,13 @@ public:
     const std::vector<FieldInfo>& ownFields() const { return fields_; }
     const std::vector<MethodInfo>& ownMethods() const { return methods_; }
 
+    // Hooks the class overrides, for objects whose C++ class is exactly this one; any other
+    // class reporting this type (one without its own registration) gets every hook.
+    unsigned frameHooks(const std::type_info& cppClass) const {
+        return cppClass_ && *cppClass_ == cppClass ? frameHooks_ : kAllFrameHooks;
+    }
+    void setFrameHooks(const std::type_info& cppClass, unsigned hooks) { cppClass_ = &cppClass, frameHooks_ = hooks; }
+
     void setFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
     void addField(FieldInfo f) { fields_.push_back(std::move(f)); }
     void addMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
@@ -63,6 +77,23 @@ private:
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
+    const std::type_info* cppClass_ = nullptr;
+    unsigned frameHooks_ = kAllFrameHooks;
+};
+
+// Finds at registration which per-frame hooks a class overrides: a hook it inherits from
+// Component untouched has Component's member type. A friend of every reflected class, so
+// overrides declared private count too; anything it cannot tell counts as overridden.
+struct HookProbe {
+    template <class T>
+    static unsigned frameHooks() {
+        unsigned h = 0;
+        if constexpr (!requires { { &T::fixedUpdate } -> std::same_as<void (Component::*)()>; }) h |= kHookFixedUpdate;
+        if constexpr (!requires { { &T::update } -> std::same_as<void (Component::*)()>; }) h |= kHookUpdate;
+        if constexpr (!requires { { &T::lateUpdate } -> std::same_as<void (Component::*)()>; }) h |= kHookLateUpdate;
+        if constexpr (!requires { { &T::start } -> std::same_as<void (Component::*)()>; }) h |= kHookStart;
+        return h;
+    }
 };
 
 class TypeRegistry {
@@ -81,6 +112,7 @@ public:                                                                         
     static const ::sky::TypeInfo& staticType();                                      \
     const ::sky::TypeInfo& type() const override { return staticType(); }            \
     static void reflect(::sky::TypeBuilder<Class>& t);                               \
+    friend struct ::sky::HookProbe;                                                  \
                                                                                      \
 private:
 
