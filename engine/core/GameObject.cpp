@@ -228,6 +228,15 @@ void forEachActive(GameObject& g, F&& f) {
     f(g);
     for (size_t i = 0; i < g.childCount(); ++i) forEachActive(*g.child(i), f);
 }
+
+Component* firstActiveIn(GameObject& g, bool (*matches)(Component*)) {
+    if (!g.activeInHierarchy()) return nullptr;
+    for (auto& c : g.components())
+        if (!c->destroyed() && matches(c.get())) return c.get();
+    for (size_t i = 0; i < g.childCount(); ++i)
+        if (Component* c = firstActiveIn(*g.child(i), matches)) return c;
+    return nullptr;
+}
 }  // namespace
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
@@ -256,6 +265,13 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
                 if (g.tag() == tag) out.push_back(&g);
             });
     return out;
+}
+
+Component* firstActiveComponent(bool (*matches)(Component*)) {
+    for (Scene* s : SceneManager::loadedScenes())
+        for (auto& r : s->roots())
+            if (Component* c = firstActiveIn(*r, matches)) return c;
+    return nullptr;
 }
 
 std::vector<Component*> allActiveComponents() {

@@ -102,6 +102,8 @@ private:
 
 // Every active component of every loaded scene, in load order.
 std::vector<Component*> allActiveComponents();
+// The first of them that matches, without listing the rest.
+Component* firstActiveComponent(bool (*matches)(Component*));
 
 // c as a T, or null. A class with its own registration is matched on the registered type
 // chain, which is much cheaper than a dynamic_cast across the engine's shared library;
@@ -145,9 +147,8 @@ template <class T> T* GameObject::getComponentInParent() const {
     return nullptr;
 }
 template <class T> T* GameObject::findObjectOfType() {
-    for (Component* c : allActiveComponents())
-        if (auto* t = componentAs<T>(c)) return t;
-    return nullptr;
+    Component* c = firstActiveComponent([](Component* c) { return componentAs<T>(c) != nullptr; });
+    return c ? componentAs<T>(c) : nullptr;
 }
 template <class T> std::vector<T*> GameObject::findObjectsOfType() {
     std::vector<T*> out;

@@ -44,11 +44,16 @@ constexpr unsigned kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUp
 
 class TypeInfo {
 public:
-    TypeInfo(std::string name, const TypeInfo* base) : name_(std::move(name)), base_(base) {}
+    TypeInfo(std::string name, const TypeInfo* base);
+    TypeInfo(const TypeInfo&) = delete;
+    TypeInfo& operator=(const TypeInfo&) = delete;
 
     const std::string& name() const { return name_; }
     const TypeInfo* base() const { return base_; }
-    bool isA(const TypeInfo& other) const;
+    // One look-up, not a walk: component searches ask this for every component they pass.
+    bool isA(const TypeInfo& other) const {
+        return other.chain_.size() <= chain_.size() && chain_[other.chain_.size() - 1] == &other;
+    }
     bool isA(std::string_view className) const;
     bool creatable() const { return bool(factory_); }
     std::unique_ptr<Object> create() const { return factory_(); }
@@ -74,6 +79,7 @@ public:
 private:
     std::string name_;
     const TypeInfo* base_;
+    std::vector<const TypeInfo*> chain_;  // from the root type down to this one
     std::function<std::unique_ptr<Object>()> factory_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
@@ -82,8 +88,8 @@ private:
 };
 
 // Finds at registration which per-frame hooks a class overrides: a hook it inherits from
-// Component untouched has Component's member type. A friend of every reflected class, so
-// overrides declared private count too; anything it cannot tell counts as overridden.
+// Component untouched has Component's member type. Anything it cannot name (an override
+// declared private, an overloaded name) counts as overridden.
 struct HookProbe {
     template <class T>
     static unsigned frameHooks() {
@@ -112,7 +118,6 @@ public:                                                                         
     static const ::sky::TypeInfo& staticType();                                      \
     const ::sky::TypeInfo& type() const override { return staticType(); }            \
     static void reflect(::sky::TypeBuilder<Class>& t);                               \
-    friend struct ::sky::HookProbe;                                                  \
                                                                                      \
 private:
 
