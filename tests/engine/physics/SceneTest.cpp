@@ -120,6 +120,7 @@ TEST_F(SceneWorld, StaticCollidersFollowReparentingAndScale) {
     Transform& hand = GameObject::find("Hand")->transform();
     hand.setParent(&arm);
     wall.setParent(&hand);
+    EXPECT_TRUE(hitAt(0)) << "kept its world position";
     arm.setPosition({10, 0, 0});
     std::string name;
     EXPECT_TRUE(hitAt(10, &name));
@@ -130,6 +131,7 @@ TEST_F(SceneWorld, StaticCollidersFollowReparentingAndScale) {
     EXPECT_TRUE(hitAt(10)) << "no longer below the arm";
     EXPECT_FALSE(hitAt(20));
     wall.setParent(&hand);
+    EXPECT_TRUE(hitAt(10));
     arm.setPosition({30, 0, 0});
     EXPECT_TRUE(hitAt(20)) << "below it again, where it was put back";
     EXPECT_FALSE(hitAt(10));
