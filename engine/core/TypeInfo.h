@@ -2,12 +2,12 @@
 // Run-time type information of reflected classes (components and data assets): the class
 // name, its base, a factory, the fields scene files may set and the methods that scenes,
 // UI bindings, sendMessage and scenarios may call by name.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-#include <concepts>
 #include <typeinfo>
 #include <vector>
 

@@ -35,7 +35,7 @@ void PhysicsWorld::sync() {
     Transform::takeMovedWatched(movedStatics_);
     for (Transform* t : movedStatics_)
         for (auto& comp : t->gameObject().components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_) {
+            if (auto* c = componentAs<Collider>(comp.get()); c && c->proxy_) {
                 ColliderProxy& p = *c->proxy_;
                 if (!p.body && p.object && p.watched.get() == t) syncStatic(p);
             }
