@@ -2,7 +2,8 @@
 // frame, which spawns the car and places the gates), and up to 60 simulated seconds of a
 // level driven by the autopilot, reported as a multiple of real time. Loading any level must
 // stay within 20 ms: load_ms is the median over the repetitions, first_frame_ms the
-// frame after it.
+// frame after it. BM_AutopilotWholeLevel drives Level 1 and Level 45 (the longest) to the
+// finish: the headless loop's speed as a multiple of real time, for one core.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,5 +111,39 @@ void BM_AutopilotSixtySeconds(benchmark::State& state) {
     state.counters["driven_s"] = driven;
 }
 BENCHMARK(BM_AutopilotSixtySeconds)->Arg(3)->Arg(27)->Arg(36)->Arg(47)->Arg(57)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Argument: build index. The whole level with the autopilot at 60 frames a second, up to
+// its time limit; simulated driving time over wall time, median of the repetitions.
+void BM_AutopilotWholeLevel(benchmark::State& state) {
+    LevelWorld world;
+    int index = (int)state.range(0);
+    std::vector<double> factors, walls;
+    double driven = 0;
+    bool finished = false;
+    for (auto _ : state) {
+        AutopilotSystem::setEnabled(true);
+        sky::SceneManager::loadSceneNow(index);
+        world.loop->frame(1.0f / 60.0f);
+        Autopilot* pilot = AutopilotSystem::current();
+        if (!pilot) {
+            state.SkipWithError("no autopilot joined the level");
+            break;
+        }
+        int frames = (int)(pilot->timeLimit * 60) + 600;
+        auto t0 = Clock::now();
+        for (int f = 0; f < frames && !pilot->done(); ++f) world.loop->frame(1.0f / 60.0f);
+        double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        driven = pilot->driveTime();
+        finished = pilot->state() == Autopilot::State::Finished;
+        factors.push_back(driven / std::max(wall, 1e-9));
+        walls.push_back(wall * 1000.0);
+    }
+    AutopilotSystem::setEnabled(false);
+    state.counters["x_real_time"] = median(factors);
+    state.counters["driven_s"] = driven;
+    state.counters["wall_ms"] = median(walls);
+    state.counters["finished"] = finished ? 1 : 0;
+}
+BENCHMARK(BM_AutopilotWholeLevel)->Arg(3)->Arg(47)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -91,6 +91,9 @@ private:
     bool live_ = false;        // onEnable delivered and not yet undone
     bool destroyed_ = false;
     int liveIndex_ = -1;       // slot in the world's list of live components
+    static constexpr unsigned kHooksUnknown = ~0u;
+    unsigned frameHooks_ = kHooksUnknown;  // per-frame hooks its class implements; found at first enable
+    int hookSlots_[3] = {-1, -1, -1};  // slots in the world's per-hook lists while live
 };
 
 }  // namespace sky

@@ -37,20 +37,24 @@ void GameObject::releaseAll() {
     releaseHandle();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_ || g->destroyed_) return false;
-    return true;
+// Children follow only while the flag changes; below an unchanged object nothing can.
+void GameObject::refreshActiveInHierarchy() {
+    bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     if (!scene()) {  // still being built: hooks run when it is placed
         activeSelf_ = active;
+        refreshActiveInHierarchy();
         return;
     }
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was == now) return;
     if (now) World::activateTree(*this);
@@ -179,13 +183,17 @@ std::unique_ptr<GameObject> GameObject::releaseChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     children_.erase(it);
+    if (int w = out->transform_->watchedBelow_) transform_->addWatchedBelow(-w);
     out->parent_ = nullptr;
+    out->refreshActiveInHierarchy();
     return out;
 }
 
 void GameObject::adoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     child->scene_ = nullptr;
+    child->refreshActiveInHierarchy();
+    if (int w = child->transform_->watchedBelow_) transform_->addWatchedBelow(w);
     if (index < 0 || index > (int)children_.size()) children_.push_back(std::move(child));
     else children_.insert(children_.begin() + index, std::move(child));
 }
@@ -220,6 +228,15 @@ void forEachActive(GameObject& g, F&& f) {
     f(g);
     for (size_t i = 0; i < g.childCount(); ++i) forEachActive(*g.child(i), f);
 }
+
+Component* firstActiveIn(GameObject& g, bool (*matches)(Component*)) {
+    if (!g.activeInHierarchy()) return nullptr;
+    for (auto& c : g.components())
+        if (!c->destroyed() && matches(c.get())) return c.get();
+    for (size_t i = 0; i < g.childCount(); ++i)
+        if (Component* c = firstActiveIn(*g.child(i), matches)) return c;
+    return nullptr;
+}
 }  // namespace
 
 GameObject* GameObject::find(std::string_view nameOrPath) {
@@ -248,6 +265,13 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
                 if (g.tag() == tag) out.push_back(&g);
             });
     return out;
+}
+
+Component* firstActiveComponent(bool (*matches)(Component*)) {
+    for (Scene* s : SceneManager::loadedScenes())
+        for (auto& r : s->roots())
+            if (Component* c = firstActiveIn(*r, matches)) return c;
+    return nullptr;
 }
 
 std::vector<Component*> allActiveComponents() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Arg.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
 
 namespace sky {
 
@@ -30,7 +31,7 @@ public:
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -85,9 +86,11 @@ private:
     friend class World;
     friend class Scene;
     void collectComponentsInChildren(std::vector<Component*>& out, bool includeInactive) const;
+    void refreshActiveInHierarchy();  // after its active flag, destroyed flag or parent changed
 
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // it and every object above it active and not destroyed
     bool activated_ = false;    // its components have had their first activation pass
     bool destroyed_ = false;
     Transform* transform_ = nullptr;
@@ -99,23 +102,35 @@ private:
 
 // Every active component of every loaded scene, in load order.
 std::vector<Component*> allActiveComponents();
+// The first of them that matches, without listing the rest.
+Component* firstActiveComponent(bool (*matches)(Component*));
+
+// c as a T, or null. A class with its own registration is matched on the registered type
+// chain, which is much cheaper than a dynamic_cast across the engine's shared library;
+// anything else (an interface, a class without registration) falls back to dynamic_cast.
+template <class T, class C> T* componentAs(C* c) {
+    if constexpr (requires { { &T::reflect } -> std::same_as<void (*)(TypeBuilder<T>&)>; })
+        return c->type().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 template <class T> T* GameObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
 }
 template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
     std::vector<Component*> all;
     collectComponentsInChildren(all, includeInactive);
     for (Component* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = componentAs<T>(c)) return t;
     return nullptr;
 }
 template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
@@ -123,7 +138,7 @@ template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool incl
     collectComponentsInChildren(all, includeInactive);
     std::vector<T*> out;
     for (Component* c : all)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = componentAs<T>(c)) out.push_back(t);
     return out;
 }
 template <class T> T* GameObject::getComponentInParent() const {
@@ -132,14 +147,13 @@ template <class T> T* GameObject::getComponentInParent() const {
     return nullptr;
 }
 template <class T> T* GameObject::findObjectOfType() {
-    for (Component* c : allActiveComponents())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    Component* c = firstActiveComponent([](Component* c) { return componentAs<T>(c) != nullptr; });
+    return c ? componentAs<T>(c) : nullptr;
 }
 template <class T> std::vector<T*> GameObject::findObjectsOfType() {
     std::vector<T*> out;
     for (Component* c : allActiveComponents())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = componentAs<T>(c)) out.push_back(t);
     return out;
 }
 

@@ -399,6 +399,7 @@ const TypeInfo& defineType(const char* name) {
     TypeInfo& info = TypeRegistry::add(name, &T::Base::staticType());
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.setFactory([] { return std::unique_ptr<Object>(new T()); });
+    info.setFrameHooks(typeid(T), HookProbe::frameHooks<T>());
     TypeBuilder<T> builder(info);
     T::reflect(builder);
     return info;

@@ -22,6 +22,7 @@ GameObject* Scene::createObject(std::string name) {
 GameObject* Scene::adoptRoot(std::unique_ptr<GameObject> root, int index) {
     GameObject* g = root.get();
     g->parent_ = nullptr;
+    g->refreshActiveInHierarchy();
     g->setScene(this);
     if (index < 0 || index > (int)roots_.size()) roots_.push_back(std::move(root));
     else roots_.insert(roots_.begin() + index, std::move(root));

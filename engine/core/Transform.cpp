@@ -12,6 +12,7 @@
 namespace sky {
 namespace {
 uint64_t gGlobalVersion = 1;
+std::vector<Transform*> gMovedWatched;  // tops of touched subtrees that hold a watched transform
 
 float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -48,13 +49,59 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 }
 
 uint64_t Transform::globalVersion() { return gGlobalVersion; }
-void Transform::touched() { version_ = ++gGlobalVersion; }
+void Transform::touched() {
+    version_ = ++gGlobalVersion;
+    if (watchedBelow_ > 0 && movedSlot_ < 0) {
+        movedSlot_ = (int)gMovedWatched.size();
+        gMovedWatched.push_back(this);
+    }
+}
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0 && movedSlot_ < (int)gMovedWatched.size() && gMovedWatched[movedSlot_] == this)
+        gMovedWatched[movedSlot_] = nullptr;
+}
+
+void Transform::addWatchedBelow(int delta) {
+    for (GameObject* g = &gameObject(); g; g = g->parent()) g->transform().watchedBelow_ += delta;
+}
+
+void Transform::watch() {
+    if (watchCount_++ == 0) addWatchedBelow(1);
+    if (movedSlot_ < 0) {  // the mirror's first sync
+        movedSlot_ = (int)gMovedWatched.size();
+        gMovedWatched.push_back(this);
+    }
+}
+
+void Transform::unwatch() {
+    if (watchCount_ > 0 && --watchCount_ == 0) addWatchedBelow(-1);
+}
+
+void Transform::collectWatched(std::vector<Transform*>& out) {
+    if (watchCount_ > 0) out.push_back(this);
+    GameObject& g = gameObject();
+    for (size_t i = 0; i < g.childCount(); ++i) {
+        Transform& c = g.child(i)->transform();
+        if (c.watchedBelow_ > 0) c.collectWatched(out);
+    }
+}
+
+void Transform::takeMovedWatched(std::vector<Transform*>& out) {
+    auto moved = std::move(gMovedWatched);
+    gMovedWatched.clear();
+    for (Transform* t : moved)
+        if (t) {
+            t->movedSlot_ = -1;
+            t->collectWatched(out);
+        }
+}
 
 // Versions come from one rising counter, so the largest along the chain changes whenever
 // this transform or any transform above it is touched.
 uint64_t Transform::version() const {
     uint64_t v = version_;
-    for (Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->version_);
+    for (const GameObject* g = gameObject().parent(); g; g = g->parent()) v = std::max(v, g->transform().version_);
     return v;
 }
 

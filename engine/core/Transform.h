@@ -4,6 +4,7 @@
 // as the game's content was authored).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -57,12 +58,28 @@ public:
     uint64_t version() const;
     static uint64_t globalVersion();
 
+    // Watching, for mirrors of transforms that rarely move (static colliders): a watched
+    // transform is listed whenever it or one above it is touched, so the mirror visits only
+    // those instead of checking every watched one. Counted: several mirrors may watch one.
+    void watch();
+    void unwatch();
+    // Every watched transform touched (or first watched) since the last call; may repeat one.
+    static void takeMovedWatched(std::vector<Transform*>& out);
+
+    ~Transform() override;
+
 private:
+    friend class GameObject;
     void touched();
+    void addWatchedBelow(int delta);  // along the chain to the root
+    void collectWatched(std::vector<Transform*>& out);
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
     uint64_t version_ = 0;
+    int watchCount_ = 0;    // mirrors watching this transform
+    int watchedBelow_ = 0;  // watches on it and on everything below it
+    int movedSlot_ = -1;    // its slot in the list of touched watched subtrees
 };
 
 // Euler helpers (degrees; results wrapped into 0..360).

@@ -13,10 +13,9 @@ std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& registry() {
 }
 }  // namespace
 
-bool TypeInfo::isA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base_)
-        if (t == &other) return true;
-    return false;
+TypeInfo::TypeInfo(std::string name, const TypeInfo* base) : name_(std::move(name)), base_(base) {
+    if (base) chain_ = base->chain_;
+    chain_.push_back(this);
 }
 
 bool TypeInfo::isA(std::string_view className) const {

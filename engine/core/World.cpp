@@ -26,6 +26,12 @@ std::vector<std::unique_ptr<GameObject>> gGraveObjects;
 std::vector<std::unique_ptr<Component>> gGraveComponents;
 bool gLiveDirty = false;
 
+// Live components by per-frame hook, in the order they became live: a component sits only
+// in the lists of the hooks its class implements.
+enum HookList { kFixedList, kUpdateList, kLateList, kHookLists };
+constexpr unsigned kListHook[kHookLists] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+std::vector<Component*> gHookLists[kHookLists];
+
 std::vector<GameObject*> childrenOf(GameObject& g) {
     std::vector<GameObject*> out;
     for (size_t i = 0; i < g.childCount(); ++i) out.push_back(g.child(i));
@@ -52,9 +58,9 @@ std::vector<Component*>& World::live() {
     return l;
 }
 
-void World::guarded(Component* c, const char* hook, const std::function<void()>& f) {
+void World::hookFailed(Component* c, const char* hook) {
     try {
-        f();
+        throw;
     } catch (const ContentError&) {
         throw;  // broken content stops the program with its own message
     } catch (const std::exception& e) {
@@ -70,6 +76,12 @@ void World::enableComponent(Component& c) {
     c.live_ = true;
     c.liveIndex_ = (int)live().size();
     live().push_back(&c);
+    if (c.frameHooks_ == Component::kHooksUnknown) c.frameHooks_ = c.type().frameHooks(typeid(c));
+    for (int h = 0; h < kHookLists; ++h)
+        if (c.frameHooks_ & kListHook[h]) {
+            c.hookSlots_[h] = (int)gHookLists[h].size();
+            gHookLists[h].push_back(&c);
+        }
     if (!c.started_) gPendingStarts.emplace_back(&c);
     guarded(&c, "onEnable", [&] { c.onEnable(); });
 }
@@ -80,6 +92,11 @@ void World::disableComponent(Component& c) {
     if (c.liveIndex_ >= 0 && c.liveIndex_ < (int)live().size() && live()[c.liveIndex_] == &c)
         live()[c.liveIndex_] = nullptr;
     c.liveIndex_ = -1;
+    for (int h = 0; h < kHookLists; ++h) {
+        int slot = c.hookSlots_[h];
+        if (slot >= 0 && slot < (int)gHookLists[h].size() && gHookLists[h][slot] == &c) gHookLists[h][slot] = nullptr;
+        c.hookSlots_[h] = -1;
+    }
     gLiveDirty = true;
     guarded(&c, "onDisable", [&] { c.onDisable(); });
 }
@@ -143,7 +160,7 @@ void World::destroyNow(Object& target) {
     if (go->destroyed_) return;
     std::vector<GameObject*> subtree;
     collectSubtree(*go, subtree);
-    for (GameObject* g : subtree) g->destroyed_ = true;
+    for (GameObject* g : subtree) g->destroyed_ = true, g->activeInHierarchy_ = false;
     for (GameObject* g : subtree)
         for (Component* c : componentsOf(*g)) {
             Scheduler::stopAll(*c);
@@ -199,15 +216,16 @@ void World::runPendingStarts() {
             Component* c = ref.get();
             if (!c || c->started_ || !c->live_) continue;
             c->started_ = true;
-            guarded(c, "start", [&] { c->start(); });
+            if (c->frameHooks_ & kHookStart) guarded(c, "start", [&] { c->start(); });
         }
     }
 }
 
 namespace {
+// Components made live during the pass wait for the next one (they have not started yet).
 template <class F>
-void forEachLive(const char* hook, F call) {
-    auto& l = World::liveComponents();
+void forEachLive(HookList list, const char* hook, F call) {
+    auto& l = gHookLists[list];
     size_t n = l.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = l[i];
@@ -217,20 +235,25 @@ void forEachLive(const char* hook, F call) {
 }
 }  // namespace
 
-void World::runFixedUpdates() { forEachLive("fixedUpdate", [](Component& c) { c.fixedUpdate(); }); }
-void World::runUpdates() { forEachLive("update", [](Component& c) { c.update(); }); }
-void World::runLateUpdates() { forEachLive("lateUpdate", [](Component& c) { c.lateUpdate(); }); }
+void World::runFixedUpdates() { forEachLive(kFixedList, "fixedUpdate", [](Component& c) { c.fixedUpdate(); }); }
+void World::runUpdates() { forEachLive(kUpdateList, "update", [](Component& c) { c.update(); }); }
+void World::runLateUpdates() { forEachLive(kLateList, "lateUpdate", [](Component& c) { c.lateUpdate(); }); }
 
 void World::compact() {
     if (!gLiveDirty) return;
     auto& l = live();
     std::erase(l, nullptr);
     for (size_t i = 0; i < l.size(); ++i) l[i]->liveIndex_ = (int)i;
+    for (int h = 0; h < kHookLists; ++h) {
+        std::erase(gHookLists[h], nullptr);
+        for (size_t i = 0; i < gHookLists[h].size(); ++i) gHookLists[h][i]->hookSlots_[h] = (int)i;
+    }
     gLiveDirty = false;
 }
 
 void World::reset() {
     live().clear();
+    for (auto& l : gHookLists) l.clear();
     gPendingStarts.clear();
     gDeferred.clear();
     gLiveDirty = false;

@@ -42,12 +42,20 @@ public:
     static const std::vector<Component*>& liveComponents() { return live(); }
 
     // Calls f and logs whatever escapes it with the component's class and object path.
-    static void guarded(Component* c, const char* hook, const std::function<void()>& f);
+    template <class F>
+    static void guarded(Component* c, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (...) {
+            hookFailed(c, hook);
+        }
+    }
 
     static void reset();  // drops all bookkeeping (tests, shutdown)
 
 private:
     static std::vector<Component*>& live();
+    static void hookFailed(Component* c, const char* hook);  // inside a catch: logs, or rethrows broken content
 };
 
 }  // namespace sky

@@ -114,9 +114,15 @@ void PhysicsWorld::makeStatic(ColliderProxy& p) {
         p.object = std::move(body);
     }
     p.syncedVersion = chainVersion(c.transform());
+    if (!p.watched) {
+        p.watched = &c.transform();
+        c.transform().watch();
+    }
 }
 
 void PhysicsWorld::dropOwnObject(ColliderProxy& p) {
+    if (Transform* t = p.watched.get()) t->unwatch();
+    p.watched.reset();
     if (!p.object) return;
     world_->removeCollisionObject(p.object.get());
     p.object.reset();

@@ -30,8 +30,15 @@ void PhysicsWorld::sync() {
     for (auto& b : bodies_)
         if (b->shapeDirty) rebuildBody(*b);
     for (auto& b : bodies_) syncBody(*b);
-    for (auto& p : colliders_)
-        if (!p->body && p->object) syncStatic(*p);
+    // Static colliders are watched: only those moved (or placed) since the last sync.
+    movedStatics_.clear();
+    Transform::takeMovedWatched(movedStatics_);
+    for (Transform* t : movedStatics_)
+        for (auto& comp : t->gameObject().components())
+            if (auto* c = componentAs<Collider>(comp.get()); c && c->proxy_) {
+                ColliderProxy& p = *c->proxy_;
+                if (!p.body && p.object && p.watched.get() == t) syncStatic(p);
+            }
     structureDirty_ = false;
     syncedGlobalVersion_ = Transform::globalVersion();
 }

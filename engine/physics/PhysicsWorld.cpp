@@ -20,11 +20,7 @@ ColliderProxy::~ColliderProxy() = default;
 BodyProxy::BodyProxy() = default;
 BodyProxy::~BodyProxy() = default;
 
-uint64_t chainVersion(const Transform& t) {
-    uint64_t v = 0;
-    for (const Transform* x = &t; x; x = x->parent()) v = std::max(v, x->version());
-    return v;
-}
+uint64_t chainVersion(const Transform& t) { return t.version(); }  // a transform's version covers its chain
 
 namespace {
 ProxyKind kindOf(const btCollisionObject* o) { return (ProxyKind)o->getUserIndex(); }

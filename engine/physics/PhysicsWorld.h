@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 class btBroadphaseInterface;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -24,6 +26,7 @@ namespace sky {
 class Collider;
 class ContactTracker;
 class Rigidbody;
+class Transform;
 struct QueryOptions;
 struct RaycastHit;
 
@@ -53,6 +56,7 @@ struct ColliderProxy {
     bool shapeStale = false;                       // its size changed: build the shape again
     bool builtForDynamic = false;                  // built for a dynamic body (meshes become hulls)
     size_t slot = 0;                               // index in the world's list
+    Ref<Transform> watched;                        // watched while static, to sync only when moved
 };
 
 struct BodyProxy {
@@ -139,6 +143,7 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     std::vector<ColliderProxy*> pending_;
+    std::vector<Transform*> movedStatics_;  // scratch of sync()
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     uint64_t syncedGlobalVersion_ = 0;
     bool structureDirty_ = false;
@@ -146,7 +151,6 @@ private:
 
 // Largest transform version along the chain to the root: changes whenever the object or
 // anything above it moved.
-class Transform;
 uint64_t chainVersion(const Transform& t);
 // Pose of a collider's shape in the frame of its body's object (origin at the object,
 // rotated with it, not scaled).

@@ -19,14 +19,13 @@ CanvasGroup::Effect CanvasGroup::applyTo(const Effect& parent) const {
             base.blocksRaycasts && blocksRaycasts};
 }
 
+// Applied from the top down, each object's groups last first: a group that ignores its
+// parents resets what lies above. Asked by every selectable each frame, so no lists.
 CanvasGroup::Effect CanvasGroup::effectOn(const GameObject& object) {
-    // Collect upwards, apply downwards: a group that ignores its parents resets what lies above.
-    std::vector<const CanvasGroup*> groups;
-    for (const GameObject* g = &object; g; g = g->parent())
-        for (CanvasGroup* cg : g->getComponents<CanvasGroup>())
-            if (cg->enabled()) groups.push_back(cg);
-    Effect e;
-    for (size_t i = groups.size(); i-- > 0;) e = groups[i]->applyTo(e);
+    Effect e = object.parent() ? effectOn(*object.parent()) : Effect{};
+    const auto& comps = object.components();
+    for (size_t i = comps.size(); i-- > 0;)
+        if (auto* cg = componentAs<CanvasGroup>(comps[i].get()); cg && cg->enabled()) e = cg->applyTo(e);
     return e;
 }
 

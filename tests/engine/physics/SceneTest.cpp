@@ -108,3 +108,36 @@ TEST_F(SceneWorld, MovingAParentMovesTheCollidersBelowIt) {
     EXPECT_FALSE(hitAt(0));
     EXPECT_TRUE(hitAt(30));
 }
+
+// Static colliders are mirrored only when they or an object above them moved: the watch
+// has to follow them through reparenting, and a scaled one is rebuilt.
+TEST_F(SceneWorld, StaticCollidersFollowReparentingAndScale) {
+    f.writeScene(0, "A", {{"objects", {boxObject("Wall", {0, 0, 0}), {{"name", "Arm"}}, {{"name", "Hand"}}}}});
+    ASSERT_TRUE(SceneManager::loadSceneNow(0));
+    f.frames(2, 0.02f);
+    Transform& wall = GameObject::find("Wall")->transform();
+    Transform& arm = GameObject::find("Arm")->transform();
+    Transform& hand = GameObject::find("Hand")->transform();
+    hand.setParent(&arm);
+    wall.setParent(&hand);
+    EXPECT_TRUE(hitAt(0)) << "kept its world position";
+    arm.setPosition({10, 0, 0});
+    std::string name;
+    EXPECT_TRUE(hitAt(10, &name));
+    EXPECT_EQ(name, "Wall");
+    EXPECT_FALSE(hitAt(0));
+    wall.setParent(nullptr);
+    arm.setPosition({20, 0, 0});
+    EXPECT_TRUE(hitAt(10)) << "no longer below the arm";
+    EXPECT_FALSE(hitAt(20));
+    wall.setParent(&hand);
+    EXPECT_TRUE(hitAt(10));
+    arm.setPosition({30, 0, 0});
+    EXPECT_TRUE(hitAt(20)) << "below it again, where it was put back";
+    EXPECT_FALSE(hitAt(10));
+    EXPECT_FALSE(hitAt(23));
+    wall.setLocalScale({4, 1, 1});  // the 2 m box now spans 8 m across
+    EXPECT_TRUE(hitAt(23));
+    f.frames(1, 0.02f);
+    EXPECT_TRUE(hitAt(23));
+}
