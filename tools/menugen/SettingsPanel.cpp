@@ -76,12 +76,17 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
     sp["isMainMenu"] = isMainMenu;
     sp["handleColors"] = json::array({kKnobOff, kKnobOn});
 
-    sp["soundDisplay"] = tab(panel, "Sound Tab", -270, "SOUND", kTabOn, call(panel, "SoundDisplayyPanel"))->ref();
-    sp["controlButton"] = tab(panel, "Controls Tab", 0, "CONTROLS", kTabOff, call(panel, "ControlPanel"))->ref();
+    // In a level the panel opens on the controls, the menu's on the sound tab.
+    bool soundFirst = isMainMenu;
+    sp["soundDisplay"] =
+        tab(panel, "Sound Tab", -270, "SOUND", soundFirst ? kTabOn : kTabOff, call(panel, "SoundDisplayyPanel"))->ref();
+    sp["controlButton"] =
+        tab(panel, "Controls Tab", 0, "CONTROLS", soundFirst ? kTabOff : kTabOn, call(panel, "ControlPanel"))->ref();
     sp["statesButton"] = tab(panel, "Stats Tab", 270, "STATS", kTabOff, call(panel, "StatesPanel"))->ref();
 
     // Sound tab: graphics and sound.
     Node* soundTab = rect(panel, "Sound Settings", stretch(0));
+    soundTab->setActive(soundFirst);
     sp["soundDisplayPanel"] = soundTab->ref();
     double y = -200;
     rowLabel(soundTab, "Quality", y);
@@ -111,7 +116,7 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
 
     // Controls tab: steering, flip control, traffic.
     Node* controls = rect(panel, "Controls", stretch(0));
-    controls->setActive(false);
+    controls->setActive(!soundFirst);
     sp["control"] = controls->ref();
     y = -200;
     rowLabel(controls, "Steering", y);
