@@ -1,5 +1,6 @@
 #include "game/frontend/SettingPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
@@ -19,6 +20,7 @@
 #include "game/frontend/StoredSettings.h"
 #include "game/level/Prefs.h"
 #include "game/level/SoundAtCamera.h"
+#include "game/vehicle/ControlTuning.h"
 #include "game/vehicle/FlipSwitch.h"
 #include "game/vehicle/MobileInput.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -52,6 +54,10 @@ SKY_REGISTER(SettingPanel) {
     t.field("qualitySliderHandle", &SettingPanel::qualitySliderHandle);
     t.field("shadowSliderHandle", &SettingPanel::shadowSliderHandle);
     t.field("flipSliderHandle", &SettingPanel::flipSliderHandle);
+    t.field("tiltSensitivitySlider", &SettingPanel::tiltSensitivitySlider);
+    t.field("tiltDeadZoneSlider", &SettingPanel::tiltDeadZoneSlider);
+    t.field("wheelSensitivitySlider", &SettingPanel::wheelSensitivitySlider);
+    t.field("keySteerSpeedSlider", &SettingPanel::keySteerSpeedSlider);
     t.field("musicSource", &SettingPanel::musicSource);
     t.field("cube_Map", &SettingPanel::cube_Map);
     t.field("handleColors", &SettingPanel::handleColors);
@@ -71,6 +77,10 @@ SKY_REGISTER(SettingPanel) {
     t.method("FlipControlSetter", &SettingPanel::FlipControlSetter);
     t.method("SetControlsMode", &SettingPanel::SetControlsMode);
     t.method("ControlsInit", &SettingPanel::ControlsInit);
+    t.method("TiltSensitivity", &SettingPanel::TiltSensitivity);
+    t.method("TiltDeadZone", &SettingPanel::TiltDeadZone);
+    t.method("WheelSensitivity", &SettingPanel::WheelSensitivity);
+    t.method("KeySteerSpeed", &SettingPanel::KeySteerSpeed);
     t.method("SwitchCamera", &SettingPanel::SwitchCamera);
     t.method("Close", &SettingPanel::Close);
 }
@@ -111,6 +121,7 @@ void SettingPanel::onEnable() {
     showSoundSwitch(StoredSettings::onOff("Sound", 1));
     showTraffic(Prefs::getInt("TrafficState", -1));
     showStats();
+    showTuning();
 }
 
 void SettingPanel::update() {
@@ -285,6 +296,31 @@ void SettingPanel::ControlsInit(std::string mode) {
     paint(tiltCtrl, mode == "Tilt");
     paint(buttonCtrl, mode == "Button");
     paint(steerCtrl, mode == "Steer");
+}
+
+namespace {
+void storeTuning(const sky::Ref<sky::Slider>& s, const ControlTuning::Range& r) {
+    if (s) Prefs::setFloat(r.key, std::clamp(s->value(), r.min, r.max));
+}
+void showTuningSlider(const sky::Ref<sky::Slider>& s, const ControlTuning::Range& r) {
+    if (sky::Slider* sl = s.get()) {
+        sl->minValue = r.min;
+        sl->maxValue = r.max;
+        sl->setValueWithoutNotify(ControlTuning::value(r));
+    }
+}
+}  // namespace
+
+void SettingPanel::TiltSensitivity() { storeTuning(tiltSensitivitySlider, ControlTuning::kTiltSensitivity); }
+void SettingPanel::TiltDeadZone() { storeTuning(tiltDeadZoneSlider, ControlTuning::kTiltDeadZone); }
+void SettingPanel::WheelSensitivity() { storeTuning(wheelSensitivitySlider, ControlTuning::kWheelSensitivity); }
+void SettingPanel::KeySteerSpeed() { storeTuning(keySteerSpeedSlider, ControlTuning::kKeySteerSpeed); }
+
+void SettingPanel::showTuning() {
+    showTuningSlider(tiltSensitivitySlider, ControlTuning::kTiltSensitivity);
+    showTuningSlider(tiltDeadZoneSlider, ControlTuning::kTiltDeadZone);
+    showTuningSlider(wheelSensitivitySlider, ControlTuning::kWheelSensitivity);
+    showTuningSlider(keySteerSpeedSlider, ControlTuning::kKeySteerSpeed);
 }
 
 void SettingPanel::SwitchCamera() {

@@ -39,6 +39,8 @@ public:
     bool isMainMenu = false;
     sky::Ref<sky::Slider> qualitySlider, soundSlider, shadowSlider, flipSlider;  // two-position switches
     sky::Ref<sky::Image> qualitySliderHandle, shadowSliderHandle, flipSliderHandle;
+    // The control tuning sliders (controls tab), each stored as it moves.
+    sky::Ref<sky::Slider> tiltSensitivitySlider, tiltDeadZoneSlider, wheelSensitivitySlider, keySteerSpeedSlider;
     sky::Ref<sky::AudioSource> musicSource;  // on "DriveCamera", looked up each time the panel shows
     std::shared_ptr<sky::CubeMap> cube_Map;
     std::vector<sky::Color> handleColors{sky::Color{0.45f, 0.48f, 0.55f, 1}, sky::Color{1.0f, 0.62f, 0.11f, 1}};
@@ -63,6 +65,10 @@ public:
     void FlipControlSetter();
     void SetControlsMode(std::string controls_);
     void ControlsInit(std::string mode);
+    void TiltSensitivity();
+    void TiltDeadZone();
+    void WheelSensitivity();
+    void KeySteerSpeed();
     void SwitchCamera();  // in a level: the HUD's camera style
     void Close();
 
@@ -76,6 +82,7 @@ private:
     void showTraffic(int on);
     void tintKnob(const sky::Ref<sky::Image>& knob, bool on) const;
     void showStats();
+    void showTuning();
     float musicAtOpen_ = -1, soundAtOpen_ = -1;
     bool musicStoredValid_ = true, soundStoredValid_ = true;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/vehicle/ControlTuning.h"
 #include "game/vehicle/MobileInput.h"
 
 SKY_REGISTER(SteeringWheelWidget) {
@@ -96,7 +97,7 @@ void SteeringWheelWidget::update() {
         transform().setLocalEulerAngles({0.0f, 0.0f, -wheelAngle});
     }
     input = outputFor(wheelAngle, maximumAngle);
-    if (MobileInput* m = mobileInput.get()) m->SetSteerWheel(input);
+    if (MobileInput* m = mobileInput.get()) m->SetSteerWheel(ControlTuning::wheel(input));
 }
 
 void SteeringWheelWidget::onDisable() {

@@ -114,7 +114,7 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
     sp["soundOFF"] =
         switchHalf(soundTab, "Sound Off", kRowControlX - 150, y, "OFF", {call(so.slider, "SetValue", 0.0)})->ref();
 
-    // Controls tab: steering, flip control, traffic.
+    // Controls tab: steering, flip control, traffic, and the feel of the controls.
     Node* controls = rect(panel, "Controls", stretch(0));
     controls->setActive(!soundFirst);
     sp["control"] = controls->ref();
@@ -128,7 +128,7 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
     sp["buttonCtrl"] = mode("Buttons", kRowControlX - 160, "BUTTONS", "Button")->ref();
     sp["tiltCtrl"] = mode("Tilt", kRowControlX, "TILT", "Tilt")->ref();
     sp["steerCtrl"] = mode("Wheel", kRowControlX + 160, "WHEEL", "Steer")->ref();
-    y -= 80;
+    y -= 66;
     rowLabel(controls, "Flip Control", y);
     SliderParts fl = slider(controls, "Flip Switch", y, true, call(panel, "FlipControl"));
     sp["flipSlider"] = fl.slider->ref();
@@ -136,15 +136,22 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
     sp["flipControlOn"] = switchHalf(controls, "Flip On", kRowControlX + 150, y, "ON", {call(fl.slider, "SetValue", 1.0)})->ref();
     sp["flipControlOff"] =
         switchHalf(controls, "Flip Off", kRowControlX - 150, y, "OFF", {call(fl.slider, "SetValue", 0.0)})->ref();
-    y -= 80;
+    if (!isMainMenu)
+        button(controls, "Camera", box(0.5, 1, 510, y, 190, 56), "CAMERA", palette::kBlue, {call(panel, "SwitchCamera")}, 22);
+    y -= 66;
     rowLabel(controls, "Traffic", y);
     sp["trafficOn"] = switchHalf(controls, "Traffic On", kRowControlX + 80, y, "ON", {call(panel, "Traffic", 1)})->ref();
     sp["trafficOff"] = switchHalf(controls, "Traffic Off", kRowControlX - 80, y, "OFF", {call(panel, "Traffic", 0)})->ref();
-    if (!isMainMenu) {
-        y -= 80;
-        rowLabel(controls, "Camera", y);
-        button(controls, "Camera", box(0.5, 1, kRowControlX, y, 310, 56), "SWITCH CAMERA", palette::kBlue,
-               {call(panel, "SwitchCamera")}, 22);
+    struct Tuning {
+        const char *label, *name, *field, *method;
+    };
+    for (const Tuning& t : {Tuning{"Tilt Sensitivity", "Tilt Sensitivity", "tiltSensitivitySlider", "TiltSensitivity"},
+                            Tuning{"Tilt Dead Zone", "Tilt Dead Zone", "tiltDeadZoneSlider", "TiltDeadZone"},
+                            Tuning{"Wheel Sensitivity", "Wheel Sensitivity", "wheelSensitivitySlider", "WheelSensitivity"},
+                            Tuning{"Steering Speed", "Steering Speed", "keySteerSpeedSlider", "KeySteerSpeed"}}) {
+        y -= 66;
+        rowLabel(controls, t.label, y);
+        sp[t.field] = slider(controls, t.name, y, false, call(panel, t.method)).slider->ref();
     }
 
     // Stats tab: the player's totals.
@@ -158,7 +165,7 @@ void buildSettingPanel(Node* panel, bool isMainMenu, const std::vector<json>& on
                             ->ref());
     sp["statsTexts"] = lines;
 
-    button(panel, "Back Button", box(0.5, 0, 0, 70, 260, 72), "BACK", palette::kGrey, onClose);
+    button(panel, "Back Button", box(0.5, 0, 0, 42, 260, 60), "BACK", palette::kGrey, onClose);
 }
 
 json settingPanelTemplate() {
