@@ -140,6 +140,7 @@ void SettingPanel::onDisable() {
 
 void SettingPanel::qualiySetting_() {
     if (!qualitySlider) return;
+    playSoundAtCamera("click4");
     Prefs::setInt("Quality", (int)std::lround(qualitySlider->value() * 2.0f));
     Qualitysetter_();
 }
@@ -161,6 +162,7 @@ void SettingPanel::Qualitysetter_() {
 }
 
 void SettingPanel::ShadowSetter() {
+    playSoundAtCamera("click4");
     if (rounded(shadowSlider) == 1) ShadowChangeOn();
     else ShadowChangeOff();
 }
@@ -185,6 +187,7 @@ void SettingPanel::Sound() {
     if (!soundSlider) return;
     float v = soundSlider->value();
     if (v != 0.0f && v != 1.0f) return;
+    playSoundAtCamera("click4");
     int on = (int)v;
     Prefs::setInt("Sound", on);
     showSoundSwitch(on);
@@ -250,6 +253,7 @@ void SettingPanel::StatesPanel() {
 
 void SettingPanel::Traffic(int check_) {
     if (check_ != 0 && check_ != 1) return;
+    playSoundAtCamera("click4");
     Prefs::setInt("TrafficState", check_);
     showTraffic(check_);
 }
@@ -263,6 +267,7 @@ void SettingPanel::showTraffic(int on) {
 void SettingPanel::FlipControl() {
     int v = rounded(flipSlider);
     if (v != 0 && v != 1) return;
+    playSoundAtCamera("click4");
     Prefs::setInt("FlipControl", v);
     FlipControlSetter();
     for (FlipSwitch* f : sky::GameObject::findObjectsOfType<FlipSwitch>()) f->apply(v == 1);
