@@ -288,8 +288,9 @@ void SettingPanel::SetControlsMode(std::string controls_) {
     }
     Prefs::setString("GameMode", controls_);
     ControlsInit(controls_);
-    // In a level the touch controls and the car switch at once.
-    if (MobileInput* in = sky::GameObject::findObjectOfType<MobileInput>()) in->PausePanelControl(controls_);
+    // In a level the touch controls and the car switch at once; the menu has neither.
+    MobileInput* in = isMainMenu ? nullptr : sky::GameObject::findObjectOfType<MobileInput>();
+    if (in) in->PausePanelControl(controls_);  // it clicks
     else playSoundAtCamera("click4");
 }
 
@@ -329,7 +330,8 @@ void SettingPanel::showTuning() {
 }
 
 void SettingPanel::SwitchCamera() {
-    if (VehicleMenu* v = sky::GameObject::findObjectOfType<VehicleMenu>()) v->SwitchCamera(1);
+    VehicleMenu* v = isMainMenu ? nullptr : sky::GameObject::findObjectOfType<VehicleMenu>();
+    if (v) v->SwitchCamera(1);
 }
 
 void SettingPanel::Close() {

@@ -36,7 +36,7 @@ public:
     sky::Ref<sky::GameObject> control;            // controls tab content
     sky::Ref<sky::GameObject> statsPanel;         // stats tab content
     std::vector<sky::Ref<sky::Text>> statsTexts;  // one line each, in the order of statsLines()
-    bool isMainMenu = false;
+    bool isMainMenu = false;  // the menu's panel: no touch controls or camera to switch
     sky::Ref<sky::Slider> qualitySlider, soundSlider, shadowSlider, flipSlider;  // two-position switches
     sky::Ref<sky::Image> qualitySliderHandle, shadowSliderHandle, flipSliderHandle;
     // The control tuning sliders (controls tab), each stored as it moves.
