@@ -8,7 +8,8 @@
 # ORDER, lowest first, defaults to the game's own order; -DORDER= (empty) checks cycles only.
 
 # The game's folders from the ground up: a folder may include only those before it.
-#   state      stored keys, the store wrapper, modes and level numbering
+#   state      stored keys, the store wrapper, stored settings, modes and level numbering
+#   audio      music, the click player, the car's sources and their switch
 #   camera     cameras and visual effects
 #   vehicle    spawning, touch controls, pause panel; reaches the HUD through LevelHud
 #   analytics  analytics and push messages
@@ -18,7 +19,7 @@
 #   level      career controller, HUD, result screens, triggers
 #   autopilot  drives a level like a player, for tests and benchmarks
 #   app        the program entry
-set(GAME_FOLDER_ORDER state camera vehicle analytics ads crosspromo frontend level autopilot app)
+set(GAME_FOLDER_ORDER state audio camera vehicle analytics ads crosspromo frontend level autopilot app)
 
 cmake_minimum_required(VERSION 3.25)
 

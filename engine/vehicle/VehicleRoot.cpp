@@ -262,6 +262,7 @@ void VehicleRoot::onCollisionEnter(const Collision& c) {
     if (closing >= crashSpeed || (airborne && upsideDown)) {
         crashTimer_ = crashHoldTime;
         crashing_ = true;
+        lastCrashSpeed_ = closing;
     }
     if (VehicleDamage* d = damage_.get(); d && d->enabled()) d->onVehicleHit(c, closing);
     if (!airborne) return;

@@ -59,6 +59,7 @@ public:
     const glm::vec3& localAngularVelocity() const { return localAngularVelocity_; }  // rad/s
     int groundedWheels() const { return groundedWheels_; }
     bool crashing() const { return crashing_; }
+    float lastCrashSpeed() const { return lastCrashSpeed_; }   // closing speed (m/s) of the last crash
     bool reversing() const { return reversing_; }
     float steerAngle() const { return steerAngle_; }           // degrees, as the front wheels get it
     float throttle() const { return throttle_; }                // drive pedal in use, 0..1
@@ -110,6 +111,7 @@ private:
     glm::vec3 localAngularVelocity_{0.0f};
     int groundedWheels_ = 0;
     bool crashing_ = false;
+    float lastCrashSpeed_ = 0;
     float crashTimer_ = 0;
     bool reversing_ = false;
     float steer_ = 0;        // smoothed steering, -1..1

@@ -17,12 +17,16 @@ SKY_REGISTER(CarAudio) {
     t.field("engineSource", &CarAudio::engineSource);
     t.field("skidSource", &CarAudio::skidSource);
     t.field("boostSource", &CarAudio::boostSource);
+    t.field("wheelSource", &CarAudio::wheelSource);
+    t.field("crashSource", &CarAudio::crashSource);
+    t.field("glassSource", &CarAudio::glassSource);
     t.field("startClip", &CarAudio::startClip);
     t.field("crashClip", &CarAudio::crashClip);
     t.field("idlePitch", &CarAudio::idlePitch);
     t.field("maxPitch", &CarAudio::maxPitch);
     t.field("skidStart", &CarAudio::skidStart);
     t.field("skidFull", &CarAudio::skidFull);
+    t.field("glassCrash", &CarAudio::glassCrash);
 }
 
 void CarAudio::start() {
@@ -53,10 +57,24 @@ void CarAudio::update() {
         float want = !frozen && m && m->boosting() ? 1.0f : 0.0f;
         b->volume += (want - b->volume) * std::min(1.0f, sky::Time::unscaledDeltaTime() * 8.0f);
     }
+    if (sky::AudioSource* w = wheelSource.get()) {
+        bool rolling = !frozen && car->groundedWheels() > 0;
+        w->volume = rolling ? std::clamp(car->speed() / 30.0f, 0.0f, 1.0f) * 0.6f : 0.0f;
+        w->pitch = 0.8f + std::clamp(car->speed() / 40.0f, 0.0f, 1.0f) * 0.6f;
+    }
     bool crashing = car->crashing();
-    if (crashing && !wasCrashing_ && crashClip)
-        if (sky::AudioSource* e = engineSource.get()) e->playOneShot(crashClip);
+    if (crashing && !wasCrashing_) playCrash(*car);
     wasCrashing_ = crashing;
+}
+
+// A hit at the crash speed is heard at half strength, one twice as hard at full; the
+// hardest ones break glass too.
+void CarAudio::playCrash(const sky::VehicleRoot& car) {
+    float strength = car.crashSpeed > 0 ? car.lastCrashSpeed() / car.crashSpeed : 1.0f;
+    float loud = std::clamp(0.25f + 0.375f * strength, 0.25f, 1.0f);
+    if (sky::AudioSource* c = crashSource.get(); c && c->clip) c->playOneShot(c->clip, loud);
+    else if (sky::AudioSource* e = engineSource.get(); e && crashClip) e->playOneShot(crashClip, loud);
+    if (sky::AudioSource* g = glassSource.get(); g && g->clip && strength >= glassCrash) g->playOneShot(g->clip, loud);
 }
 
 }  // namespace stunts

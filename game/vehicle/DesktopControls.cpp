@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/sdk/ads/AdsOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
+#include "game/vehicle/ControlTuning.h"
 #include "game/vehicle/MobileInput.h"
 
 namespace stunts {
@@ -51,7 +53,7 @@ void DesktopControls::lateUpdate() {
         in->SetBrake(0);
         pedalsHeld_ = false;
     }
-    float h = Input::getAxis("Horizontal");
+    float h = keySteering();
     if (std::abs(h) > 0.01f) {
         in->SetSteer(h);
         steerHeld_ = true;
@@ -59,6 +61,19 @@ void DesktopControls::lateUpdate() {
         in->SetSteer(0);
         steerHeld_ = false;
     }
+}
+
+// The steering axis eases in at 3 a second (full lock in a third of a second); the
+// player's steering speed scales that rate, for the keys and the stick alike.
+float DesktopControls::keySteering() {
+    float h = sky::Input::getAxis("Horizontal");
+    float speed = ControlTuning::value(ControlTuning::kKeySteerSpeed);
+    if (speed == 1.0f) return keySteer_ = h;
+    float target = sky::Input::getAxisRaw("Horizontal");
+    if (target * keySteer_ < 0) keySteer_ = 0;  // reversing starts from the centre
+    float step = 3.0f * speed * sky::Time::unscaledDeltaTime();
+    keySteer_ += std::clamp(target - keySteer_, -step, step);
+    return keySteer_;
 }
 
 }  // namespace stunts

@@ -34,6 +34,8 @@ private:
     static bool pressFirst(const std::vector<sky::Ref<sky::Button>>& buttons);
     bool pedalsHeld_ = false;
     bool steerHeld_ = false;
+    float keySteering();
+    float keySteer_ = 0;
 };
 
 }  // namespace stunts

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
 #include "engine/vehicle/VehicleRoot.h"
+#include "game/vehicle/ControlTuning.h"
 #include "game/vehicle/MobileInput.h"
 
 namespace stunts {
@@ -37,7 +38,8 @@ void MobileInputGet::fixedUpdate() {
     root->setEbrake(in->ebrake);
     root->setSteer(in->steer);
     root->setBoost(in->boost);
-    if (useAccelerometer) root->setSteer(steerFactor * (device.x + accelerationDelta.x * deltaFactor));
+    if (useAccelerometer)
+        root->setSteer(steerFactor * ControlTuning::tilt(device.x + accelerationDelta.x * deltaFactor));
 }
 
 }  // namespace stunts

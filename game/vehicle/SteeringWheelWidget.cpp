@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/vehicle/ControlTuning.h"
 #include "game/vehicle/MobileInput.h"
 
 namespace stunts {
@@ -98,7 +99,7 @@ void SteeringWheelWidget::update() {
         transform().setLocalEulerAngles({0.0f, 0.0f, -wheelAngle});
     }
     input = outputFor(wheelAngle, maximumAngle);
-    if (MobileInput* m = mobileInput.get()) m->SetSteerWheel(input);
+    if (MobileInput* m = mobileInput.get()) m->SetSteerWheel(ControlTuning::wheel(input));
 }
 
 void SteeringWheelWidget::onDisable() {

@@ -1,13 +1,13 @@
 // The menu's popups and the two panels other parts of the game fill (settings and
 // achievements): each opens over the root view and closes back to it.
 #include "Menu.h"
+#include "SettingsPanel.h"
 #include "Ui.h"
 
 namespace gen {
 
 void buildPopups(Menu& m) {
-    titleBar(m.settings, 0, "SETTINGS");
-    button(m.settings, "Close", box(0.5, 0, 0, 80, 240, 80), "CLOSE", palette::kGrey, {call(m.menu, "CloseSettPanel")});
+    buildSettingPanel(m.settings, true, {call(m.menu, "CloseSettPanel")});
     buildAchievementPanel(m);
 
     Node* modes = popupBox(m.modePanel, "PLAY MODE", "Race through the career, or roam the open map freely or for stunts.",

@@ -1,6 +1,7 @@
 // Puts the menu scene together: the 3D set, the "Main Menu" canvas with its screens in
 // draw order, the top bar, the popups, and the objects that tie them up.
 #include "Menu.h"
+#include "SettingsPanel.h"
 #include "Ui.h"
 
 namespace gen {
@@ -17,6 +18,13 @@ void topBar(Menu& m, Node* bar) {
     Node* icon = image(coins, "Coin Icon", box(0, 0.5, 36, 0, 46, 46), "#ffffff", false);
     icon->comp("Image")["sprite"] = "Menu/Coin Icon";
     m.coinsText = text(coins, "Coins Text", box(0.5, 0.5, 22, 0, 180, 56), "0", {"#ffd166", 30, true, "MiddleRight"});
+}
+
+// The menu's music; its object applies the stored graphics and volumes as the scene starts.
+void addMusic(Node* n) {
+    n->comp("AudioSource") = {{"clip", "MenuMusic"}, {"loop", true}, {"playOnAwake", true}, {"volume", 0.7}};
+    n->comp("ChangeShadows")["mainMenu"] = true;
+    n->comp("SoundManager")["coinSound"] = "Coin";
 }
 
 void wireMenu(Menu& m) {
@@ -111,6 +119,9 @@ json mainMenuScene() {
     roots.push_back(std::make_unique<Node>("Game Sounds"));
     m.gameSound = roots.back().get();
     m.gameSound->comp("AudioSource") = {{"clip", kClick}, {"playOnAwake", false}};
+    m.gameSound->comp("GameSounds")["cilckSound"] = kClick;
+    roots.push_back(std::make_unique<Node>("DriveCamera"));
+    addMusic(roots.back().get());
 
     // Draw order: the root view first (it must be the first child), the screens over
     // it, the top bar, then the popups over everything. The layers exist before they are
@@ -125,7 +136,7 @@ json mainMenuScene() {
     m.modeSelection = screen("Mode Selection", "#0b1220d9");
     for (const char* mode : {"Classic", "Ramp", "Survival", "Gravity"})
         m.levelPanels.push_back(screen(std::string(mode) + " Levels", "#0b1220e6"));
-    m.settings = screen("Setting Panel", palette::kPanel);
+    m.settings = screen("Setting Panel", kSettingsBackground);
     m.achievements = screen("Achievement Panel", palette::kPanel);
     Node* bar = rect(m.menu, "Top Bar", topStrip(90));
     m.modePanel = overlay(m.menu, "Mode Panel");

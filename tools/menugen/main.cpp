@@ -9,6 +9,7 @@
 
 #include "Menu.h"
 #include "Output.h"
+#include "SettingsPanel.h"
 #include "Showroom.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     gen::Output out;
     out.addJson("scenes/main_menu.json", gen::mainMenuScene());
     out.addJson("scenes/level_selection.json", gen::levelSelectionScene());
+    out.addJson("resources/Menu/Setting Panel.json", gen::settingPanelTemplate());
     gen::addShowroomResources(out);
     try {
         out.write(assets);
