@@ -27,8 +27,7 @@ void buildPopups(Menu& m) {
         Node* watch = box->child("Yes");
         watch->comp("VideoAdsButton")["adsButton"] = watch->ref();
     }
-    popupBox(m.ratePopup, "RATE US", "Enjoying Skyway Stunts? Tell other players in the store.",
-             {{"Later", "LATER", palette::kGrey, {setActive(m.ratePopup, false)}}});
+    buildRatePopup(m);
     popupBox(m.quitPanel, "QUIT", "Do you really want to leave the game?",
              {{"Yes", "QUIT", palette::kRed, {call(m.menu, "Applicationquit_")}},
               {"No", "STAY", palette::kGreen, {call(m.menu, "QuitpanelOFF")}}});

@@ -140,6 +140,7 @@ json mainMenuScene() {
     buildLevelPanels(m);
     topBar(m, bar);
     buildPopups(m);
+    buildPromotion(m);
     wireMenu(m);
 
     json objects = json::array();
