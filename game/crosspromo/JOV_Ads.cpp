@@ -49,9 +49,14 @@ void JOV_Ads::start() {
     }
     if (!JOV_Settings_instance) JOV_Settings_instance = gameObject().getComponent<JOV_Lib::JOV_Settings>();
 
-    if (Prefs::getInt(kInitializedKey, 0) == 0) {
+    // A cache file is only written by a complete download, so one found here came from an
+    // earlier launch (even when the flag was never stored): it serves at once, as on any
+    // later launch, and this launch's chain refreshes it for the next one.
+    const bool cacheFromEarlierLaunch = JOV_Settings_instance && JOV_Settings_instance->GetData_JOV().has_value();
+    if (Prefs::getInt(kInitializedKey, 0) == 0 && !cacheFromEarlierLaunch) {
         startCoroutine(LoadData());
     } else {
+        if (cacheFromEarlierLaunch) servedFromCache = true;
         GetRemoteSettings();
         ActivateAds();
     }

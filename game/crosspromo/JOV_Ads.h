@@ -4,9 +4,8 @@
 // so the mediation controller finds its ids when it starts. Both objects outlive the
 // boot scene.
 //
-// Offline: when this launch's chain fails before any settings were seen, the cache of an
-// earlier launch serves; with no cache either, the chain runs once more against the
-// game's bundled files.
+// Offline: a cache file of an earlier launch serves at once; on a first launch whose
+// chain fails the chain runs once more against the game's bundled files.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -30,7 +29,7 @@ public:
     sky::Ref<JOV_Lib::JOV_Settings> JOV_Settings_instance;
     sky::Ref<sky::GameObject> adsManager;
     JOV_Lib::RemoteSettings_JOV remote_set_;
-    bool servedFromCache = false;   // this launch's chain failed; an earlier cache served
+    bool servedFromCache = false;   // the values came from an earlier launch's cache
     bool triedBundled = false;      // the bundled files were asked for after a failure
 
     void start() override;

@@ -112,16 +112,21 @@ TEST_F(JovAdsTest, ALaterLaunchWithoutAnyCacheKeepsTheStoredValues) {
     EXPECT_EQ(Prefs::getString("RateURL", ""), "https://play.store.test/store/apps/details?id=kept");
 }
 
-// The configured server is down on a launch that never finished a chain: the cache of an
-// earlier launch serves, "Initiilzed" stays 0 so the next launch waits again.
-TEST_F(JovAdsTest, AnUnreachableServerOnAFirstLaunchFallsBackOnTheCache) {
+// A cache file with the flag never stored (a store reset, or a launch that ended between
+// the two): the file proves a complete download, so it serves at once, without waiting
+// for a server that is down.
+TEST_F(JovAdsTest, ACacheFileServesAtOnceEvenWithoutTheFlag) {
     ASSERT_EQ(JOV_Lib::JOV_Ads::SaveJOV_DataFile(cached("cached-rewarded")), "");
     server.set(kRemotePath, {503, "down"});
     JOV_Ads* jov = launchWithAds();
-    ASSERT_TRUE(runUntil([&] { return ads->activeSelf(); }));
+    engine->frames(1);
+    EXPECT_TRUE(ads->activeSelf());
     EXPECT_TRUE(jov->servedFromCache);
     EXPECT_EQ(Prefs::getString("AndroidRewarded", ""), "cached-rewarded");
-    EXPECT_EQ(Prefs::getInt("Initiilzed", 0), 0);
+    EXPECT_EQ(Prefs::getString("RateURL", ""), "https://play.store.test/store/apps/details?id=com.example.self");
+    // This launch's chain does not copy again over what the ads already use.
+    runFor(1);
+    EXPECT_EQ(Prefs::getString("AndroidRewarded", ""), "cached-rewarded");
 }
 
 TEST_F(JovAdsTest, ValuesThatAreNotIdsOrWebLinksAreNotStored) {
