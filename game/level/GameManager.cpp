@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/sdk/ads/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/ads/RewardType.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/FBAnalytics.h"
@@ -168,6 +169,7 @@ void GameManager::WatchVideoToRevive() {
     AdsManager* ads = AdsManager::instance.get();
     if (!ads || !ads->HasRewardedVideo()) {
         sky::Log::debug("Revive: no rewarded video is ready; the offer stays open");
+        if (sky::GameObject* offer = levelResume_Popup.get()) NoVideoNotice::show(*offer);
         return;
     }
     CanvasManager_* hud = CanvasManager_::instance.get();
