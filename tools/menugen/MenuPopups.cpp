@@ -25,7 +25,12 @@ void buildPopups(Menu& m) {
                              {{"Yes", "WATCH", palette::kGreen, {call(m.menu, gem ? "WatchVideoGemYes" : "WatchVideoCashYes")}},
                               {"No", "NO THANKS", palette::kGrey, {call(m.menu, gem ? "WatchVideoGemOff" : "WatchVideoCashOff")}}});
         Node* watch = box->child("Yes");
-        watch->comp("VideoAdsButton")["adsButton"] = watch->ref();
+        // Through a canvas group, so the label greys with the button.
+        watch->comp("CanvasGroup");
+        json& v = watch->comp("VideoAdsButton");
+        v["adsButton"] = watch->ref();
+        v["adsGroup"] = watch->ref();
+        v["isGroup"] = true;
     }
     buildRatePopup(m);
     popupBox(m.quitPanel, "QUIT", "Do you really want to leave the game?",

@@ -24,9 +24,9 @@ void buildRatePopup(Menu& m) {
 Node* iconPlacement(Node* parent, const std::string& name, const Rect& r, const std::string& screenName) {
     Node* placement = rect(parent, name, r);
     Node* holder = image(placement, "Holder", stretch(), palette::kPanel);
-    Node* icon = image(holder, "Icon", box(0.5, 1, 0, -70, 120, 120), "#ffffff", false);
-    Node* label = text(holder, "Name", box(0.5, 0, 0, 52, 200, 44), "", {"#ffd166", 18, true});
-    text(holder, "Caption", box(0.5, 0, 0, 18, 200, 30), "TAP TO PLAY", {"#e8eef7", 14});
+    Node* icon = image(holder, "Icon", box(0.5, 1, 0, -60, 100, 100), "#ffffff", false);
+    Node* label = text(holder, "Name", box(0.5, 0, 0, 42, 170, 36), "", {"#ffd166", 17, true});
+    text(holder, "Caption", box(0.5, 0, 0, 14, 170, 24), "TAP TO PLAY", {"#e8eef7", 13});
     holder->comp("Button")["onClick"] = json::array({call(placement, "OpenLink")});
     json& ad = placement->comp("SetNativeAd");
     ad["screenName"] = screenName;
@@ -37,8 +37,8 @@ Node* iconPlacement(Node* parent, const std::string& name, const Rect& r, const 
 }
 
 void buildPromotion(Menu& m) {
-    iconPlacement(m.root, "Promo Icon", box(0, 0.5, 130, -150, 210, 200), "MainMenu");
-    Node* newGame = button(m.root, "New Game", box(0, 0.5, 130, -290, 210, 60), "NEW GAME", palette::kAccent, {}, 22);
+    iconPlacement(m.root, "Promo Icon", box(0, 0.5, 160, -60, 180, 180), "MainMenu");
+    Node* newGame = button(m.root, "New Game", box(0, 0.5, 160, -185, 180, 50), "NEW GAME", palette::kAccent, {}, 20);
     newGame->comp("NewGame");
     newGame->comp("Button")["onClick"] = json::array({call(newGame, "NewGameButton")});
 }
