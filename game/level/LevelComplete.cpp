@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "game/ads/NoVideoNotice.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/ads/RewardType.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/FBAnalytics.h"
