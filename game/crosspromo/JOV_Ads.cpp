@@ -4,6 +4,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/sdk/Platform.h"
 #include "game/ads/AdsManager.h"
 #include "game/crosspromo/BundledRemoteSettings.h"
 #include "game/crosspromo/JOV_Lib/JOV_Settings.h"
@@ -48,6 +49,9 @@ void JOV_Ads::start() {
         sky::Log::warning(describe() + ": no ads object is set; ads stay off");
     }
     if (!JOV_Settings_instance) JOV_Settings_instance = gameObject().getComponent<JOV_Lib::JOV_Settings>();
+    // The module's own new-game opening goes to the platform (http and https only).
+    if (JOV_Lib::JOV_Settings* s = JOV_Settings_instance.get())
+        s->setAddressOpener([](const std::string& address) { sky::Platform::openUrl(address); });
 
     // A cache file is only written by a complete download, so one found here came from an
     // earlier launch (even when the flag was never stored): it serves at once, as on any

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/Platform.h"
 #include "game/crosspromo/JOV_Ads.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
 #include "game/state/Prefs.h"
@@ -87,6 +88,11 @@ TEST_F(JovAdsTest, AFirstLaunchWaitsForTheChainThenCopiesTheTenValuesInOrderBefo
     EXPECT_EQ(Prefs::getString("RateURL", ""), "https://play.store.test/store/apps/details?id=com.example.self");
     EXPECT_TRUE(sky::Log::contains("Rate Link https://play.store.test/store/apps/details?id=com.example.self"));
     EXPECT_EQ(jov->remote_set_.mediationGPRewarded, "gp-reward");
+
+    EXPECT_EQ(jov->NewGameLink(), "https://play.store.test/store/apps/details?id=com.example.harbor");
+    jov->ShowNewGameAd();
+    ASSERT_EQ(sky::Platform::openedUrls().size(), 1u);
+    EXPECT_EQ(sky::Platform::openedUrls()[0], "https://play.store.test/store/apps/details?id=com.example.harbor");
 }
 
 TEST_F(JovAdsTest, ALaterLaunchCopiesTheEarlierCacheAtOnce) {
