@@ -54,12 +54,16 @@ bool loadFirstScene(const CommandLine& cl) {
 int runHeadless(const CommandLine& cl, GameLoop& loop) {
     if (!loadFirstScene(cl)) return 1;
     for (long long f = 0; (cl.frames == 0 || f < cl.frames) && !Application::quitRequested(); ++f) loop.frame(cl.frameDt);
-    return 0;
+    return Application::exitStatus();
 }
+
+int gExitStatus = 0;
 }  // namespace
 
 void Application::quit() { gQuit = 1; }
 bool Application::quitRequested() { return gQuit != 0; }
+void Application::setExitStatus(int status) { gExitStatus = status; }
+int Application::exitStatus() { return gExitStatus; }
 void Application::addStartupHook(StartupHook hook) { hooks().push_back(std::move(hook)); }
 
 int Application::main(int argc, char** argv) {
@@ -122,6 +126,7 @@ int Application::main(int argc, char** argv) {
                 w.frames = (int)cl.frames;
                 w.screenshot = cl.screenshot;
                 code = runWindowed(w, loop);
+                if (code == 0) code = exitStatus();
             }
         }
         KeyValueStore::setCurrent(nullptr);

@@ -14,6 +14,10 @@ public:
     // Asks the running loop to end after this frame (quit buttons, tests).
     static void quit();
     static bool quitRequested();
+    // The status a plain run (headless or windowed, no scenario) exits with; 0 unless a
+    // system reports a failure (the autopilot's failed drive).
+    static void setExitStatus(int status);
+    static int exitStatus();
 
     // Start-up steps other layers add (the cross-promotion address override, the
     // autopilot...): run after the store is open and before the first scene loads.

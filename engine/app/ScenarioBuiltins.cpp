@@ -373,6 +373,18 @@ ScenarioOutcome expectNoLog(const ScenarioArgs& a) {
     return {!Log::contains(ExpectWords{a.words()}.arg(1).text), "the log has it"};
 }
 
+// `expect log-order A B`: a line with A was logged, and before the first line with B (if any).
+ScenarioOutcome expectLogOrder(const ScenarioArgs& a) {
+    ExpectWords w{a.words()};
+    const std::string first = w.arg(1).text, then = w.arg(2).text;
+    std::vector<std::string> lines = Log::lines();
+    for (const std::string& line : lines) {
+        if (line.find(first) != std::string::npos) return {};
+        if (line.find(then) != std::string::npos) return bad("\"" + then + "\" came first: " + line);
+    }
+    return bad("no line with \"" + first + "\"");
+}
+
 ScenarioOutcome expectActive(const ScenarioArgs& a) {
     ExpectWords w{a.words()};
     std::string err;
@@ -446,6 +458,7 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("timescale", expectTimescale);
     ScenarioExtensions::addExpectation("log", expectLog);
     ScenarioExtensions::addExpectation("no-log", expectNoLog);
+    ScenarioExtensions::addExpectation("log-order", expectLogOrder);
     ScenarioExtensions::addExpectation("active", expectActive);
     ScenarioExtensions::addExpectation("field", expectField);
     ScenarioExtensions::addExpectation("position", expectPosition);

@@ -48,6 +48,9 @@ std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url) { retu
 
 std::shared_ptr<HttpRequest> HttpClient::get(HttpKind kind, const std::string& url) {
     auto request = std::make_shared<HttpRequest>(nextId_++, kind, url);
+    // Every request that could leave the machine is written down, so a run can show what
+    // went out and in which order (the consent tests read it).
+    Log::debug("request: GET " + url);
     // A refused address is reported like any other failure, on the next poll, so
     // callers see one behaviour whatever went wrong.
     if (std::string why = checkAddress(url); !why.empty()) {

@@ -101,7 +101,11 @@ void AutopilotSystem::endFrame() {
     sky::Log::debug(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    if (quitOnResult_) sky::Application::quit();
+    if (quitOnResult_) {
+        // A plain run tells its caller how the drive went.
+        sky::Application::setExitStatus(a->state() == Autopilot::State::Finished ? 0 : 1);
+        sky::Application::quit();
+    }
 }
 
 }  // namespace stunts

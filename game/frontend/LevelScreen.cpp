@@ -8,6 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/SceneMap.h"
+#include "game/state/Prefs.h"
 
 namespace stunts {
 
@@ -16,12 +17,15 @@ SKY_REGISTER(LevelScreen) {
     t.field("buttons", &LevelScreen::buttons);
     t.field("anim", &LevelScreen::anim);
     t.field("_audio", &LevelScreen::_audio);
+    t.field("modeName", &LevelScreen::modeName);
     t.method("Next", &LevelScreen::Next);
     t.method("Previous", &LevelScreen::Previous);
     t.method("BackToMenu", &LevelScreen::BackToMenu);
 }
 
 void LevelScreen::awake() {
+    // Before the buttons number themselves on their first frame.
+    Prefs::setString("ModeSelected", modeName);
     if (AdsManager* ads = AdsManager::instance.get()) {
         sky::Log::debug("Level screen asks for an interstitial");
         ads->ShowInterstitial();

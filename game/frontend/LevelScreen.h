@@ -1,6 +1,9 @@
 #pragma once
 // The career level screen ("Level Selection"): sixteen level buttons in two pages of
 // eight, a back button and the back key to the menu. Every visit asks for an interstitial.
+// The screen lists the levels of one mode and numbers them by it, whatever mode was
+// browsed in the menu before.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +23,7 @@ public:
     std::vector<sky::Ref<sky::GameObject>> buttons;
     sky::Ref<sky::Animator> anim;
     sky::Ref<sky::AudioSource> _audio;
+    std::string modeName = "Classic";  // the mode of the levels on this screen
 
     void awake() override;
     void start() override;

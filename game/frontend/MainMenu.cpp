@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdRewardManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/frontend/CarSelection.h"
 #include "game/frontend/LoadingScreen.h"
 #include "game/frontend/SceneMap.h"
@@ -220,12 +221,15 @@ void MainMenu::WatchVideoCashOff() { setShown(watchVideoCash, false); }
 
 void MainMenu::WatchVideoGemYes() {
     click();
+    // With nothing to show the offer stays up and says so.
+    if (sky::GameObject* offer = watchVideoGem.get(); offer && !NoVideoNotice::videoReadyOrNotice(*offer)) return;
     setShown(watchVideoGem, false);
     ShowVideoAdsRewarded(RewardType::GemReward);
 }
 
 void MainMenu::WatchVideoCashYes() {
     click();
+    if (sky::GameObject* offer = watchVideoCash.get(); offer && !NoVideoNotice::videoReadyOrNotice(*offer)) return;
     setShown(watchVideoCash, false);
     ShowVideoAdsRewarded(RewardType::CoinReward);
 }

@@ -5,10 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdRewardManager.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/frontend/FadeEffect.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelComplete.h"
@@ -92,8 +94,11 @@ void CanvasManager_::ShowInterstitial() {
 void CanvasManager_::ShowVideoAdsRewarded(RewardType reward) {
     AdRewardManager* rm = AdRewardManager::RM.get();
     AdsManager* ads = AdsManager::instance.get();
-    if (!rm || !ads) {
-        sky::Log::debug(std::string("No ads object; the ") + rewardTypeName(reward) + " video is not shown");
+    if (!rm || !ads) sky::Log::debug(std::string("No ads object; the ") + rewardTypeName(reward) + " video is not shown");
+    if (!rm || !ads || !ads->HasRewardedVideo()) {
+        // A button of the HUD itself (a ring skip): the line shows on the HUD's canvas.
+        sky::Transform* canvas = transform().find("Canvas");
+        NoVideoNotice::show(canvas ? canvas->gameObject() : gameObject());
         return;
     }
     rm->rewardType = reward;

@@ -1,6 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -20,11 +21,13 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/sdk/ads/AdsOverlay.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/ads/RewardType.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/CanvasManager_.h"
+#include "game/frontend/SceneMap.h"
 #include "game/level/CheckpointManager.h"
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
@@ -82,12 +85,28 @@ void GameManager::awake() {
         isWelcomeLevel = true;
         show(welcomeLevel, true);
         sky::Time::setTimeScale(0);
+        if (sky::SceneManager::activeScene().buildIndex() == SceneMap::kFirstRunBuildIndex) endFirstRunOnLeaving();
     }
     sky::Physics::setGravity({0.0f, sky::Physics::kDefaultGravityY, 0.0f});
     checkPointCount = 0;
     pickSky();
     placeSpawnPoint();
     show(levelComplete_PopUp, false);
+}
+
+// Leaving the first-run level by any way (home after a failure, the finish, the menu)
+// ends the first run; only a restart of the level itself keeps it. Otherwise a player who
+// gave up once would see the welcome panel in every level for good.
+void GameManager::endFirstRunOnLeaving() {
+    auto id = std::make_shared<int>(0);
+    *id = sky::SceneManager::addSceneLoadedListener([id](sky::Scene& scene) {
+        if (scene.buildIndex() == SceneMap::kFirstRunBuildIndex) return;
+        if (Prefs::getInt("IsFirstTime", 0) == 0) {
+            Prefs::setInt("IsFirstTime", 1);
+            sky::Log::debug("First run ended by leaving its level");
+        }
+        sky::SceneManager::removeSceneLoadedListener(*id);
+    });
 }
 
 void GameManager::logLevelStart(int level) {
@@ -168,6 +187,7 @@ void GameManager::WatchVideoToRevive() {
     AdsManager* ads = AdsManager::instance.get();
     if (!ads || !ads->HasRewardedVideo()) {
         sky::Log::debug("Revive: no rewarded video is ready; the offer stays open");
+        if (sky::GameObject* offer = levelResume_Popup.get()) NoVideoNotice::show(*offer);
         return;
     }
     CanvasManager_* hud = CanvasManager_::instance.get();

@@ -68,6 +68,7 @@ public:
     bool awaitingReviveVideo() const { return awaitingRevive_; }
 
 private:
+    void endFirstRunOnLeaving();
     sky::Routine findCarLater();
     sky::Routine watchReviveVideo();
     void logLevelStart(int levelNumber);

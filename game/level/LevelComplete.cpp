@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/NoVideoNotice.h"
 #include "game/ads/RewardType.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/FBAnalytics.h"
@@ -65,6 +66,8 @@ void LevelComplete::onEnable() {
 void LevelComplete::showReward() { rewardText->setText(std::to_string(rewardAmount)); }
 
 void LevelComplete::cash2x() {
+    // Time stands still here, so the button's greying never ran: say there is no video.
+    if (!NoVideoNotice::videoReadyOrNotice(gameObject())) return;
     if (CanvasManager_* hud = CanvasManager_::instance.get()) hud->ShowVideoAdsRewarded(RewardType::Reward2x);
     else sky::Log::warning("LevelComplete: no CanvasManager_ to ask for the video");
 }

@@ -17,6 +17,13 @@
 #include "support/TestSupport.h"
 #include "engine/core/Paths.h"
 #include "game/crosspromo/JOV_Lib/JOV_Ads.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/crosspromo/JOV_Ads.h"
+#include "game/crosspromo/JOV_Lib/JOV_Settings.h"
+#include "game/state/Prefs.h"
 
 using namespace stunts;
 
@@ -147,6 +154,35 @@ TEST_F(MonoInterop, TheGamesCacheFileBothWays) {
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, records);
     }
+}
+
+// A cache file the formatter wrote, no server answering: the boot's cross-promotion object
+// copies its ad-unit ids into the store and starts the ads object.
+TEST_F(MonoInterop, AFormatterCacheServesTheAdUnitIdsOffline) {
+    skytest::EngineFixture engine;
+    sky::Paths::setDataDir(dir.path());
+    sky::KeyValueStore store(dir.path() / "prefs.db");
+    sky::KeyValueStore::setCurrent(&store);
+    engine.writeResource("JOV_Settings", {{"dataAsset", "JOV_Settings_Data"},
+                                          {"fields", {{"gameName", "Stunt Game 1"}, {"serverBaseAddress", "http://127.0.0.1:9/"}}}});
+    engine.writeScene(0, "Boot", {{"objects", nlohmann::json::array()}});
+    ASSERT_TRUE(sky::SceneManager::loadSceneNow(0));
+    const fs::path input = dir.path() / "offline-in.txt";
+    writeTokens(input, jovtest::sampleCatalogue(3));
+    ASSERT_EQ(runJov({"write", input.string(), JOV_Lib::JOV_Ads::filePath().string()}), 0);
+
+    sky::GameObject* ads = sky::createGameObject("Ads");
+    ads->setActive(false);
+    sky::GameObject* jovObject = sky::createGameObject("JOV Manager");
+    jovObject->addComponent<JOV_Lib::JOV_Settings>();
+    jovObject->addComponent<stunts::JOV_Ads>()->adsManager = ads;
+    engine.frames(2);
+    EXPECT_TRUE(ads->activeSelf());
+    EXPECT_EQ(Prefs::getString("AndroidRewarded", ""), "ca-app-pub-0000/6666");
+    EXPECT_EQ(Prefs::getString("AndriodInterstitial", ""), "ca-app-pub-0000/5555");
+    EXPECT_EQ(Prefs::getString("IosRewarded", ""), "ca-app-pub-0000/3333");
+    EXPECT_EQ(Prefs::getString("RateURL", ""), "https://play.example.invalid/store/apps/details?id=com.maker.game1");
+    sky::KeyValueStore::setCurrent(nullptr);
 }
 
 // Records outside the cache's own shapes, written by the formatter: every primitive,

@@ -44,6 +44,8 @@ void buildModeSelection(Menu& m);
 void buildLevelPanels(Menu& m);
 void buildPopups(Menu& m);
 void buildAchievementPanel(Menu& m);
+void buildRatePopup(Menu& m);
+void buildPromotion(Menu& m);
 
 json mainMenuScene();
 json levelSelectionScene();

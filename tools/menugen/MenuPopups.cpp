@@ -25,10 +25,14 @@ void buildPopups(Menu& m) {
                              {{"Yes", "WATCH", palette::kGreen, {call(m.menu, gem ? "WatchVideoGemYes" : "WatchVideoCashYes")}},
                               {"No", "NO THANKS", palette::kGrey, {call(m.menu, gem ? "WatchVideoGemOff" : "WatchVideoCashOff")}}});
         Node* watch = box->child("Yes");
-        watch->comp("VideoAdsButton")["adsButton"] = watch->ref();
+        // Through a canvas group, so the label greys with the button.
+        watch->comp("CanvasGroup");
+        json& v = watch->comp("VideoAdsButton");
+        v["adsButton"] = watch->ref();
+        v["adsGroup"] = watch->ref();
+        v["isGroup"] = true;
     }
-    popupBox(m.ratePopup, "RATE US", "Enjoying Skyway Stunts? Tell other players in the store.",
-             {{"Later", "LATER", palette::kGrey, {setActive(m.ratePopup, false)}}});
+    buildRatePopup(m);
     popupBox(m.quitPanel, "QUIT", "Do you really want to leave the game?",
              {{"Yes", "QUIT", palette::kRed, {call(m.menu, "Applicationquit_")}},
               {"No", "STAY", palette::kGreen, {call(m.menu, "QuitpanelOFF")}}});

@@ -151,6 +151,7 @@ json mainMenuScene() {
     buildLevelPanels(m);
     topBar(m, bar);
     buildPopups(m);
+    buildPromotion(m);
     wireMenu(m);
 
     json objects = json::array();

@@ -111,6 +111,7 @@ void HouseAds::initialize(std::function<void()> onComplete) {
     }
     s.initCallbacks.push_back(std::move(onComplete));
     if (s.init == InitState::NotStarted) {
+        Log::debug("request: ads initialise");
         s.init = InitState::Running;
         s.initDue = Time::unscaledTime() + s.settings.initialiseLatency;
         Log::debug("Ads SDK: initialising");
@@ -135,6 +136,7 @@ void HouseAds::load(AdUnit& unit, const AdRequest& request) {
         case AdFormat::Rewarded: ++s.counters.rewardedLoads; break;
         case AdFormat::Banner: ++s.counters.bannerLoads; break;
     }
+    Log::debug("request: ad load " + unit.adUnitId());
     unit.lastRequest_ = request;
     s.lastRequest = request;
     unit.state_ = AdState::Loading;

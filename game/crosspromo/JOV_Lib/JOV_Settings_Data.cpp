@@ -18,6 +18,11 @@ std::string& overrideAddress() {
     return address;
 }
 
+JOV_Settings_Data::DefaultServer& defaultServer() {
+    static JOV_Settings_Data::DefaultServer provider;
+    return provider;
+}
+
 std::string withSlash(std::string address) {
     if (!address.empty() && address.back() != '/') address += '/';
     return address;
@@ -25,8 +30,17 @@ std::string withSlash(std::string address) {
 }  // namespace
 
 std::string JOV_Settings_Data::baseAddress() const {
-    return withSlash(serverOverride().empty() ? serverBaseAddress : serverOverride());
+    if (!serverOverride().empty()) return serverOverride();
+    if (!serverBaseAddress.empty()) return withSlash(serverBaseAddress);
+    return defaultServer() ? withSlash(defaultServer()()) : "";
 }
+
+bool JOV_Settings_Data::serverConfigured() const {
+    return !serverOverride().empty() || !serverBaseAddress.empty() || !urlRemoteSettings.empty() ||
+           !urlCreativesGroups.empty() || !urlllApps.empty();
+}
+
+void JOV_Settings_Data::setDefaultServer(DefaultServer provider) { defaultServer() = std::move(provider); }
 
 std::string JOV_Settings_Data::address(const std::string& field, const char* suffix) const {
     if (serverOverride().empty() && !field.empty()) return field;

@@ -2,7 +2,9 @@
 // The cross-promotion settings stored with the game (resource "JOV_Settings"): this
 // game's catalogue name and where the maker's server keeps the three files. Addresses
 // left empty follow the server address; --promo-url and `promo serve` replace the
-// server for the whole process.
+// server for the whole process. With no server at all the default source serves (the
+// game's own bundled files).
+#include <functional>
 #include <string>
 
 #include "engine/core/DataAsset.h"
@@ -32,6 +34,13 @@ public:
     // Points every settings asset, loaded or not, at another server ("" clears it).
     static void setServerOverride(const std::string& baseAddress);
     static const std::string& serverOverride();
+
+    // The base address used when neither an override nor serverBaseAddress is set; ""
+    // when the provider has none either.
+    using DefaultServer = std::function<std::string()>;
+    static void setDefaultServer(DefaultServer provider);
+    // True when an override or the asset names a server.
+    bool serverConfigured() const;
 
 private:
     std::string address(const std::string& field, const char* suffix) const;

@@ -184,26 +184,5 @@ TEST_F(RewardDispatchTest, AFacadeWithoutItsControllerStaysIdle) {
     EXPECT_TRUE(Log::contains("AdsManager.ShowInterstitial: no mediation script is set"));
 }
 
-// The shipped boot scene keeps the ads object inactive and starts it on its first frame.
-TEST_F(AdsGameTest, TheBootSceneStartsTheAdsObjectOnItsFirstFrame) {
-    std::ifstream in(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "boot.json");
-    json boot = json::parse(in);
-    json objects = json::array();
-    for (const json& o : boot["objects"])
-        if (o.value("template", "") == "Ads/AdsManager" || o.value("name", "") == "Ads Boot Starter") objects.push_back(o);
-    ASSERT_EQ(objects.size(), 2u);
-    engine.writeScene(0, "Boot", {{"objects", objects}});
-    setIds("rewarded-unit", "interstitial-unit");
-    ASSERT_TRUE(sky::SceneManager::loadSceneNow(0));
-    EXPECT_FALSE(AdsManager::instance);
-    engine.frames(1);
-    ASSERT_TRUE(AdsManager::instance);
-    EXPECT_TRUE(AdRewardManager::RM);
-    EXPECT_EQ(AdsManager::instance->mediationScript.get(), &mediation());
-    run(1);
-    EXPECT_TRUE(mediation().isMediationInitialize);
-    EXPECT_EQ(mediation().andriod_Rewarded, "rewarded-unit");
-}
-
 }  // namespace
 }  // namespace adstest

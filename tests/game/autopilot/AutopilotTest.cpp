@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/core/ScenarioExtensions.h"
 #include "engine/vehicle/VehicleRoot.h"
 #include "game/autopilot/Autopilot.h"
@@ -76,6 +77,24 @@ TEST_F(AutopilotTest, AFallIntoAFailZoneEndsTheRunAsAFailure) {
     EXPECT_EQ(pilot.failure(), "fell into a fail zone");
     EXPECT_NE(pilot.resultLine().find("autopilot: Level 2 (Classic): failed after"), std::string::npos) << pilot.resultLine();
     EXPECT_TRUE(sky::Log::contains("autopilot: Level 2 (Classic): failed")) << "the result is reported once it is known";
+}
+
+// A plain `--autopilot` run ends with the result: status 1 for a failed drive (0 for a
+// finish: AutopilotCommandLine.DrivesTheLevelItStartsPrintsTheResultAndEnds).
+TEST_F(AutopilotTest, APlainRunThatFailsEndsWithStatusOne) {
+    Autopilot& pilot = startLevel(4);
+    AutopilotSystem::setQuitOnResult(true);
+    run(1);
+    auto* zone = sky::GameObject::findObjectOfType<LevelStatus>();
+    ASSERT_TRUE(zone);
+    place(zone->transform().position());
+    steps(3);
+    frames(1);
+    ASSERT_EQ(pilot.state(), Autopilot::State::Failed);
+    EXPECT_TRUE(sky::Application::quitRequested());
+    EXPECT_EQ(sky::Application::exitStatus(), 1);
+    AutopilotSystem::setQuitOnResult(false);
+    sky::Application::setExitStatus(0);
 }
 
 TEST_F(AutopilotTest, KeepsSteeringWhenThePlayerChoseTiltControls) {

@@ -73,12 +73,15 @@ TEST_F(MenuTest, VideoRewardsPayExactlyOnceEachAndRefreshTheLabel) {
     EXPECT_EQ(coinsLabel(), "5120");  // gems are not on the label
 }
 
-TEST_F(MenuTest, WithoutTheAdsObjectTheOffersOnlyLog) {
+// With no video to show (no ads object at all) the offer stays up and says so.
+TEST_F(MenuTest, WithoutTheAdsObjectTheOffersSayThereIsNoVideo) {
     menu().WatchVideoGem();
     menu().WatchVideoGemYes();
-    EXPECT_TRUE(sky::Log::contains("Adsmanager is Null"));
-    EXPECT_FALSE(object("Main Menu/Watch Video Gem").activeSelf());
+    EXPECT_TRUE(sky::Log::contains("No video available right now (Main Menu/Watch Video Gem)"));
+    EXPECT_TRUE(object("Main Menu/Watch Video Gem").activeSelf());
+    EXPECT_TRUE(object("Main Menu/Watch Video Gem/No Video Notice").activeSelf());
     menu().ShowInterstitial();
+    EXPECT_TRUE(sky::Log::contains("Adsmanager is Null"));
     EXPECT_EQ(store->getInt("Gems", 0), 0);
 }
 
