@@ -83,7 +83,9 @@ void BM_LevelLoadCheckpointGates(benchmark::State& state) {
     const int gates = (int)state.range(0);
     std::filesystem::path file = levels().level(gates);
     sky::Time::reset();
-    sky::GameLoop loop({});
+    sky::LoopOptions options;
+    options.headless = true;
+    sky::GameLoop loop(options);
     const std::filesystem::path empty = levels().dir / "empty.json";
     std::ofstream(empty) << R"({"objects": []})";
     for (auto _ : state) {
