@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 
 #include "engine/serial/nrbf/AtomicFile.h"
 #include "engine/serial/nrbf/NrbfFile.h"
@@ -102,6 +103,23 @@ void BM_JovAdsSaveCache(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(fs::file_size(JOV_Lib::JOV_Ads::filePath()));
 }
 BENCHMARK(BM_JovAdsSaveCache)->Unit(benchmark::kMicrosecond);
+
+// What the main thread itself spends on a save now that the write and its fsync run on a
+// worker: copying the records and handing them over (the wait is not timed).
+void BM_JovAdsSaveHandOff(benchmark::State& state) {
+    BenchFolder folder;
+    sky::Paths::setDataDir(folder.path);
+    const JOV_Lib::JOV_Data records = jovtest::gameRecords(catalogue());
+    for (auto _ : state) {
+        std::future<std::string> saving = std::async(std::launch::async, [data = records, path = JOV_Lib::JOV_Ads::filePath()] {
+            return JOV_Lib::JOV_Ads::SaveJOV_DataFile(data, path);
+        });
+        state.PauseTiming();
+        if (std::string error = saving.get(); !error.empty()) state.SkipWithError(error.c_str());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JovAdsSaveHandOff)->Unit(benchmark::kMicrosecond);
 
 void BM_JovAdsLoadCache(benchmark::State& state) {
     BenchFolder folder;

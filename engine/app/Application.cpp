@@ -26,7 +26,20 @@
 namespace sky {
 namespace {
 volatile std::sig_atomic_t gQuit = 0;
-void onSignal(int) { gQuit = 1; }
+volatile std::sig_atomic_t gSignal = 0;
+void onSignal(int sig) {
+    gSignal = sig;
+    gQuit = 1;
+    // A second one is not waited for.
+    std::signal(sig, SIG_DFL);
+}
+
+std::vector<Application::StopHook>& stopHooks() {
+    static std::vector<Application::StopHook> h;
+    return h;
+}
+
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
 
 std::vector<Application::StartupHook>& hooks() {
     static std::vector<Application::StartupHook> h;
@@ -45,15 +58,32 @@ struct ScratchDir {
 bool isIndex(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 bool loadFirstScene(const CommandLine& cl) {
+    if (!cl.sceneFile.empty()) {
+        std::filesystem::path file = cl.sceneFile;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            std::fprintf(stderr, "skyway: the scene file %s does not exist\n", cl.sceneFile.c_str());
+            return false;
+        }
+        SceneManager::loadSceneFile(file, file.stem().string(), cl.sceneIndex);
+        return true;
+    }
     std::string scene = cl.scene.empty() ? "0" : cl.scene;
-    bool ok = isIndex(scene) ? SceneManager::loadSceneNow(std::stoi(scene)) : SceneManager::loadSceneNow(scene);
+    bool ok = isIndex(scene) ? SceneManager::loadSceneNow(cl.scene.empty() ? 0 : cl.sceneIndex)
+                             : SceneManager::loadSceneNow(scene);
     if (!ok) std::fprintf(stderr, "skyway: the scene %s could not be loaded\n", scene.c_str());
     return ok;
 }
 
 int runHeadless(const CommandLine& cl, GameLoop& loop) {
     if (!loadFirstScene(cl)) return 1;
-    for (long long f = 0; (cl.frames == 0 || f < cl.frames) && !Application::quitRequested(); ++f) loop.frame(cl.frameDt);
+    long long f = 0;
+    for (; (cl.frames == 0 || f < cl.frames) && !Application::quitRequested(); ++f) loop.frame(cl.frameDt);
+    if (int sig = Application::stopSignal()) {
+        Application::runStopHooks();
+        std::fprintf(stderr, "skyway: stopped by %s after %lld frames\n", signalName(sig), f);
+        return Application::stopStatus(sig);
+    }
     return Application::exitStatus();
 }
 
@@ -64,6 +94,18 @@ void Application::quit() { gQuit = 1; }
 bool Application::quitRequested() { return gQuit != 0; }
 void Application::setExitStatus(int status) { gExitStatus = status; }
 int Application::exitStatus() { return gExitStatus; }
+int Application::stopSignal() { return gSignal; }
+void Application::requestStop(int signal) {
+    gSignal = signal;
+    gQuit = 1;
+}
+void Application::addStopHook(StopHook hook) { stopHooks().push_back(std::move(hook)); }
+void Application::runStopHooks() {
+    if (!gSignal) return;
+    auto hooks = std::move(stopHooks());
+    stopHooks().clear();
+    for (auto& h : hooks) h(gSignal);
+}
 void Application::addStartupHook(StartupHook hook) { hooks().push_back(std::move(hook)); }
 
 int Application::main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace sky {
 namespace {
@@ -16,7 +17,7 @@ bool number(const char* text, T& out) {
 const char* CommandLine::usage() {
     return "usage: skyway [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--seed N] [--scenario FILE]\n"
            "              [--frames N] [--frame-dt SECONDS] [--screenshot FILE] [--width W] [--height H]\n"
-           "              [--promo-url URL] [--autopilot]\n";
+           "              [--promo-url URL] [--autopilot] [--scene-file FILE]\n";
 }
 
 std::string CommandLine::parse(int argc, char** argv) {
@@ -32,7 +33,13 @@ std::string CommandLine::parse(int argc, char** argv) {
         else if (a == "--autopilot") autopilot = true;
         else if (a == "--help" || a == "-h") help = true;
         else if (a == "--data-dir") { if (!value(v)) return a + " needs a folder"; dataDir = v; }
-        else if (a == "--scene") { if (!value(v)) return a + " needs a build index or name"; scene = v; }
+        else if (a == "--scene") {
+            if (!value(v)) return a + " needs a build index or name";
+            scene = v;
+            if (!scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos && !number(v, sceneIndex))
+                return "--scene: the build index " + scene + " is out of range";
+        }
+        else if (a == "--scene-file") { if (!value(v)) return a + " needs a file"; sceneFile = v; }
         else if (a == "--scenario") { if (!value(v)) return a + " needs a file"; scenario = v; }
         else if (a == "--screenshot") { if (!value(v)) return a + " needs a file"; screenshot = v; }
         else if (a == "--promo-url") { if (!value(v)) return a + " needs an address"; promoUrl = v; }
@@ -41,11 +48,14 @@ std::string CommandLine::parse(int argc, char** argv) {
             if (!value(v) || !number(v, s)) return "--seed needs a whole number";
             seed = s;
         } else if (a == "--frames") {
-            if (!value(v) || !number(v, frames) || frames < 0) return "--frames needs a whole number >= 0";
+            if (!value(v) || !number(v, frames) || frames < 0)
+                return "--frames needs a whole number from 0 to " + std::to_string(std::numeric_limits<long long>::max());
         } else if (a == "--width") {
-            if (!value(v) || !number(v, width) || width <= 0) return "--width needs a positive whole number";
+            if (!value(v) || !number(v, width) || width <= 0 || width > kMaxSide)
+                return "--width needs a whole number from 1 to " + std::to_string(kMaxSide);
         } else if (a == "--height") {
-            if (!value(v) || !number(v, height) || height <= 0) return "--height needs a positive whole number";
+            if (!value(v) || !number(v, height) || height <= 0 || height > kMaxSide)
+                return "--height needs a whole number from 1 to " + std::to_string(kMaxSide);
         } else if (a == "--frame-dt") {
             if (!value(v)) return "--frame-dt needs seconds";
             try {

@@ -1,7 +1,7 @@
 #pragma once
 // skyway [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--seed N] [--scenario FILE]
 //        [--frames N] [--frame-dt SECONDS] [--screenshot FILE] [--width W] [--height H]
-//        [--promo-url URL] [--autopilot]
+//        [--promo-url URL] [--autopilot] [--scene-file FILE]
 #include <optional>
 #include <string>
 
@@ -11,6 +11,9 @@ struct CommandLine {
     bool headless = false;
     std::string dataDir;
     std::string scene;  // index or name; empty: the boot scene
+    int sceneIndex = -1;  // `scene` as a build index, when it is one
+    // A scene file outside the build list (checking content by hand); wins over `scene`.
+    std::string sceneFile;
     std::optional<unsigned long long> seed;
     std::string scenario;
     long long frames = 0;  // 0: until the game quits
@@ -18,6 +21,7 @@ struct CommandLine {
     std::string screenshot;
     int width = 1280;
     int height = 720;
+    static constexpr int kMaxSide = 16384;  // widest window or screenshot, in pixels
     std::string promoUrl;
     bool autopilot = false;
     bool help = false;

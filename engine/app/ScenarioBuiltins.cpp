@@ -6,8 +6,13 @@
 //   dump PATH   expect ...   until CONDITION [within SECONDS]
 //   expect scene|timescale|log|no-log|active|field|position|near ...
 #include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -30,6 +35,19 @@
 
 namespace sky {
 namespace {
+
+// A store may hold any 32-bit float, so a scenario can write what a damaged store holds:
+// "nan", "inf" and "-inf" as well as the finite range.
+float storedFloat(const std::vector<ScenarioToken>& words) {
+    if (words.size() > 4) {
+        std::string w = words[4].text;
+        for (char& c : w) c = (char)std::tolower((unsigned char)c);
+        if (w == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (w == "inf") return std::numeric_limits<float>::infinity();
+        if (w == "-inf") return -std::numeric_limits<float>::infinity();
+    }
+    return (float)scenarioNumber(words, 4, -FLT_MAX, FLT_MAX);
+}
 using json = nlohmann::json;
 using Tokens = std::vector<ScenarioToken>;
 
@@ -145,7 +163,18 @@ GameObject* need(const std::string& path, std::string& err) {
     return r.object;
 }
 
-float num(const ScenarioToken& t) { return std::stof(t.text); }
+// A coordinate or tolerance: any number a float holds, named when it is not one.
+float num(const ScenarioToken& t) {
+    float v = 0;
+    auto r = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.text.data() + t.text.size() || !std::isfinite(v))
+        throw std::runtime_error("\"" + t.text + "\" is not a number (or out of range)");
+    return v;
+}
+
+// The longest a scenario may run or wait, in simulated seconds and in frames.
+constexpr double kMaxRunSeconds = 86400;
+constexpr long long kMaxFrames = 5184000;
 
 // A command's words as written, its own word first, with the runner's "missing argument"
 // error for a word that is not there.
@@ -177,14 +206,16 @@ ScenarioOutcome store(const ScenarioArgs& a) {
     const std::string& key = w.arg(3);
     const std::string& value = w.arg(4);
     if (verb == "set") {
-        if (type == "int") kv->setInt(key, std::stoi(value));
-        else if (type == "float") kv->setFloat(key, std::stof(value));
+        if (type == "int") kv->setInt(key, (int)scenarioWholeNumber(a.words(), 4, INT_MIN, INT_MAX));
+        else if (type == "float") kv->setFloat(key, storedFloat(a.words()));
         else if (type == "string") kv->setString(key, value);
         else return failed(s, "store set: type must be int, float or string");
     } else if (verb == "expect") {
         if (!kv->hasKey(key)) s.check(bad("missing"), s.line());
-        else if (type == "int") s.check(compare(kv->getInt(key, 0), "==", std::stoi(value)), s.line());
-        else if (type == "float") s.check(compare(kv->getFloat(key, 0), "==", std::stod(value)), s.line());
+        else if (type == "int")
+            s.check(compare(kv->getInt(key, 0), "==", scenarioWholeNumber(a.words(), 4, INT_MIN, INT_MAX)), s.line());
+        else if (type == "float")
+            s.check(compare(kv->getFloat(key, 0), "==", scenarioNumber(a.words(), 4, -FLT_MAX, FLT_MAX)), s.line());
         else if (type == "string")
             s.check({kv->getString(key, "") == value, "\"" + kv->getString(key, "") + "\""}, s.line());
         else return failed(s, "store expect: type must be int, float or string");
@@ -196,20 +227,22 @@ ScenarioOutcome store(const ScenarioArgs& a) {
 
 ScenarioOutcome load(const ScenarioArgs& a) {
     const std::string& what = Words{a.words()}.arg(1);
-    bool loaded = std::all_of(what.begin(), what.end(), ::isdigit) ? SceneManager::loadSceneNow(std::stoi(what))
-                                                                     : SceneManager::loadSceneNow(what);
+    bool loaded = std::all_of(what.begin(), what.end(), ::isdigit)
+                      ? SceneManager::loadSceneNow((int)scenarioWholeNumber(a.words(), 1, 0, INT_MAX))
+                      : SceneManager::loadSceneNow(what);
     if (!loaded) return failed(*a.session(), "load " + what + ": the scene could not be loaded");
     return ok();
 }
 
 ScenarioOutcome run(const ScenarioArgs& a) {
     ScenarioSession& s = *a.session();
-    s.frames((int)std::ceil(std::stod(Words{a.words()}.arg(1)) / s.frameTime() - 1e-6));
+    const double seconds = scenarioNumber(a.words(), 1, 0, kMaxRunSeconds);
+    s.frames((int)std::ceil(seconds / s.frameTime() - 1e-6));
     return ok();
 }
 
 ScenarioOutcome frames(const ScenarioArgs& a) {
-    a.session()->frames(std::stoi(Words{a.words()}.arg(1)));
+    a.session()->frames((int)scenarioWholeNumber(a.words(), 1, 0, kMaxFrames));
     return ok();
 }
 
@@ -321,7 +354,7 @@ ScenarioOutcome until(const ScenarioArgs& a) {
     Tokens cond = a.words();
     double within = 10.0;
     if (cond.size() >= 3 && cond[cond.size() - 2].text == "within" && !cond[cond.size() - 2].quoted) {
-        within = std::stod(cond.back().text);
+        within = scenarioNumber(cond, cond.size() - 1, 0, kMaxRunSeconds);
         cond.resize(cond.size() - 2);
     }
     // "until expect X" and "until X" both read as a condition.
@@ -357,7 +390,7 @@ ScenarioOutcome expectScene(const ScenarioArgs& a) {
     Scene& s = SceneManager::activeScene();
     const std::string& v = ExpectWords{a.words()}.arg(1).text;
     bool isIndex = !v.empty() && std::all_of(v.begin(), v.end(), ::isdigit);
-    bool holds = isIndex ? s.buildIndex() == std::stoi(v) : s.name() == v;
+    bool holds = isIndex ? s.buildIndex() == scenarioWholeNumber(a.words(), 1, 0, INT_MAX) : s.name() == v;
     return {holds, s.name() + " (" + std::to_string(s.buildIndex()) + ")"};
 }
 

@@ -1,10 +1,13 @@
 #include "engine/app/ScenarioRunner.h"
 
 #include <cctype>
+#include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <ostream>
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/app/GameLoop.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Serialization.h"
@@ -66,19 +69,60 @@ void ScenarioRunner::check(const ScenarioOutcome& o, const std::string& what) {
     else fail(what + ": " + (o.detail.empty() ? std::string("failed") : "actual " + o.detail));
 }
 
+namespace {
+// Thrown out of whatever command is running when a signal stops the scenario.
+struct Stopped {
+    int signal;
+};
+void stopIfSignalled() {
+    if (int sig = Application::stopSignal()) throw Stopped{sig};
+}
+const char* signalName(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal"; }
+
+// Larger files are not scenarios: a scenario is a few hundred lines.
+constexpr std::uintmax_t kMaxScenarioBytes = 16u * 1024 * 1024;
+
+std::string refusedFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return "cannot read the scenario file";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a scenario file";
+    if (!std::filesystem::is_regular_file(status)) return "is not a regular file; a scenario is a text file";
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) return "cannot read the scenario file";
+    if (size > kMaxScenarioBytes)
+        return "is " + std::to_string(size / (1024 * 1024)) + " MiB; a scenario file may hold at most 16 MiB";
+    return {};
+}
+}  // namespace
+
 void ScenarioRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) loop_.frame(frameDt_);
+    for (int i = 0; i < n; ++i) {
+        stopIfSignalled();
+        loop_.frame(frameDt_);
+    }
+    stopIfSignalled();
 }
 
 int ScenarioRunner::run(const std::filesystem::path& file) {
     file_ = file.string();
-    std::ifstream in(file);
-    if (!in) {
-        out_ << file_ << ": cannot read the scenario file\n0 passed, 1 failed\n";
+    std::string refused = refusedFile(file);
+    std::ifstream in;
+    if (refused.empty()) {
+        in.open(file);
+        if (!in) refused = "cannot read the scenario file";
+    }
+    if (!refused.empty()) {
+        out_ << file_ << ": " << refused << "\n0 passed, 1 failed\n";
         return 1;
     }
     std::string text;
+    int stoppedBy = 0;
     while (std::getline(in, text)) {
+        if (int sig = Application::stopSignal()) {
+            stoppedBy = sig;
+            break;
+        }
         ++line_;
         std::string err;
         std::vector<Token> t = tokenize(text, err);
@@ -89,14 +133,22 @@ int ScenarioRunner::run(const std::filesystem::path& file) {
         if (t.empty()) continue;
         try {
             execute(t);
+        } catch (const Stopped& s) {
+            stoppedBy = s.signal;
+            break;
         } catch (const ContentError&) {
             throw;
         } catch (const std::exception& e) {
             fail(text + ": " + e.what());
         }
     }
+    if (stoppedBy) {
+        fail(std::string("stopped by ") + signalName(stoppedBy));
+        Application::runStopHooks();
+    }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     out_.flush();
+    if (stoppedBy) return Application::stopStatus(stoppedBy);
     return failed_ > 0 ? 1 : 0;
 }
 

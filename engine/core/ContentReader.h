@@ -15,9 +15,14 @@
 
 namespace sky {
 
-// Parses JSON text; `file` names it in messages (empty for text that comes from no file).
+// Brackets nested deeper than this are refused (scene objects stop at 256, about 520 of these).
+constexpr int kMaxContentNesting = 1024;
+// Parses JSON text; `file` names it in messages (empty for text that comes from no file);
+// syntax errors name line and column.
 json parseContent(std::string_view text, const std::string& file);
-// Reads and parses a whole file.
+// Larger content files are refused before reading.
+constexpr unsigned long long kMaxContentFileBytes = 64ull * 1024 * 1024;
+// Reads and parses a whole file; folders, devices and files over the cap are refused.
 json readContentFile(const std::filesystem::path& file);
 // A fault found after reading, in the same form: "FILE: drivingLine[3]: what".
 [[noreturn]] void failContent(const std::string& file, const std::string& keyPath, const std::string& what);

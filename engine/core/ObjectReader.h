@@ -16,6 +16,10 @@ class GameObject;
 
 class ObjectReader {
 public:
+    // Objects nested deeper than this are refused: the tree is built by recursion, and a
+    // hostile or broken file must not be able to exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+
     explicit ObjectReader(LoadContext& ctx) : ctx_(ctx) {}
     std::unique_ptr<GameObject> build(const nlohmann::json& object);
     void finish();
@@ -26,7 +30,7 @@ private:
         const nlohmann::json* fields;
         std::string objectPath;
     };
-    std::unique_ptr<GameObject> buildObject(const nlohmann::json& o, const std::string& parentPath);
+    std::unique_ptr<GameObject> buildObject(const nlohmann::json& o, const std::string& parentPath, int depth);
     LoadContext& ctx_;
     std::vector<PendingFields> pending_;
 };

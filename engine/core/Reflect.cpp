@@ -1,6 +1,8 @@
 #include "engine/core/Reflect.h"
 
 #include <charconv>
+#include <climits>
+#include <limits>
 #include <cmath>
 
 #include "engine/core/Resources.h"
@@ -162,7 +164,17 @@ json saveAssetValue(const std::shared_ptr<Asset>& a, SaveContext& ctx) {
 }
 
 int enumFromJson(const json& j, const std::vector<std::string>& names, LoadContext& ctx) {
-    if (j.is_number()) return j.get<int>();
+    if (j.is_number()) {
+        // A number is one of the named values' positions, nothing beyond them.
+        double v = j.get<double>();
+        if (names.empty()) {  // an enum without names: any whole number an int holds
+            if (!(v >= INT_MIN && v <= INT_MAX) || v != std::floor(v)) ctx.fail("value " + j.dump() + " is out of range");
+            return (int)v;
+        }
+        if (!(v >= 0 && v < (double)names.size()) || v != std::floor(v))
+            ctx.fail("value " + j.dump() + " is out of range (0 to " + std::to_string(names.size() - 1) + ")");
+        return (int)v;
+    }
     if (j.is_string()) {
         for (size_t i = 0; i < names.size(); ++i)
             if (names[i] == j.get<std::string>()) return (int)i;
@@ -172,13 +184,31 @@ int enumFromJson(const json& j, const std::vector<std::string>& names, LoadConte
 }
 
 float jsonNumber(const json& j, LoadContext& ctx) {
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) {
+        double v = j.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > (double)std::numeric_limits<float>::max())
+            ctx.fail("the number " + j.dump() + " is out of range");
+        return (float)v;
+    }
     if (j.is_boolean()) return j.get<bool>() ? 1.0f : 0.0f;
     ctx.failGot("expected a number", j);
 }
 
+int jsonInt(const json& j, LoadContext& ctx) {
+    if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+    if (!j.is_number()) ctx.failGot("expected a number", j);
+    double v = j.get<double>();
+    if (!(v >= INT_MIN && v <= INT_MAX)) ctx.fail("the number " + j.dump() + " is out of range");
+    return (int)v;
+}
+
 void FieldCodec<glm::quat>::load(glm::quat& q, const json& j, LoadContext& ctx) {
-    if (j.is_array() && j.size() == 4) q = glm::normalize(glm::quat(jsonNumber(j[3], ctx), jsonNumber(j[0], ctx), jsonNumber(j[1], ctx), jsonNumber(j[2], ctx)));
+    if (j.is_array() && j.size() == 4) {
+        glm::quat raw(jsonNumber(j[3], ctx), jsonNumber(j[0], ctx), jsonNumber(j[1], ctx), jsonNumber(j[2], ctx));
+        float len = glm::length(raw);
+        if (!(len > 1e-6f) || !std::isfinite(len)) ctx.fail("a quaternion needs a length above 0");
+        q = raw / len;
+    }
     else if (j.is_array() && j.size() == 3) q = quatFromEuler({jsonNumber(j[0], ctx), jsonNumber(j[1], ctx), jsonNumber(j[2], ctx)});
     else ctx.fail("expected a rotation: Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
 }

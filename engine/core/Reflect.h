@@ -64,7 +64,8 @@ std::shared_ptr<Asset> loadAssetValue(const char* kind, const json& j, LoadConte
 json saveAssetValue(const std::shared_ptr<Asset>& asset, SaveContext& ctx);
 GameObject* asGameObject(Object* o);
 int enumFromJson(const json& j, const std::vector<std::string>& names, LoadContext& ctx);
-float jsonNumber(const json& j, LoadContext& ctx);
+float jsonNumber(const json& j, LoadContext& ctx);  // refuses numbers a float cannot hold
+int jsonInt(const json& j, LoadContext& ctx);       // refuses numbers an int cannot hold
 
 template <class T, class = void>
 struct FieldCodec;
@@ -83,7 +84,7 @@ template <>
 struct FieldCodec<int> {
     static const char* kind() { return "int"; }
     static json save(const int& v, SaveContext&) { return v; }
-    static void load(int& v, const json& j, LoadContext& ctx) { v = (int)jsonNumber(j, ctx); }
+    static void load(int& v, const json& j, LoadContext& ctx) { v = jsonInt(j, ctx); }
 };
 template <>
 struct FieldCodec<float> {

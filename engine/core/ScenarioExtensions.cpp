@@ -1,6 +1,9 @@
 #include "engine/core/ScenarioExtensions.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
+#include <cstdio>
 #include <stdexcept>
 
 namespace sky {
@@ -56,6 +59,41 @@ bool ScenarioExtensions::busy() {
     for (auto& p : probes())
         if (p()) return true;
     return false;
+}
+
+namespace {
+const std::string& numberWord(const std::vector<ScenarioToken>& words, size_t i) {
+    if (i >= words.size())
+        throw std::runtime_error("missing argument " + std::to_string(i) + " of " + (words.empty() ? "" : words[0].text));
+    return words[i].text;
+}
+std::string argName(const std::vector<ScenarioToken>& words, size_t i) {
+    return words[0].text + ": argument " + std::to_string(i) + " (\"" + words[i].text + "\")";
+}
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
+double scenarioNumber(const std::vector<ScenarioToken>& words, size_t i, double lo, double hi) {
+    const std::string& w = numberWord(words, i);
+    double v = 0;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v) || v < lo || v > hi)
+        throw std::runtime_error(argName(words, i) + " must be a number from " + shown(lo) + " to " + shown(hi));
+    return v;
+}
+
+long long scenarioWholeNumber(const std::vector<ScenarioToken>& words, size_t i, long long lo, long long hi) {
+    const std::string& w = numberWord(words, i);
+    long long v = 0;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || v < lo || v > hi)
+        throw std::runtime_error(argName(words, i) + " must be a whole number from " + std::to_string(lo) + " to " +
+                                 std::to_string(hi));
+    return v;
 }
 
 }  // namespace sky

@@ -60,6 +60,13 @@ private:
     ScenarioSession* session_ = nullptr;
 };
 
+// Numbers of a scenario line: word `i` of `words` (0 is the command's own word) read as a
+// number from `lo` to `hi`; anything else throws a std::runtime_error that names the
+// command, the argument and the range ("frames: argument 1 ("-3") must be a whole
+// number from 0 to 5184000").
+double scenarioNumber(const std::vector<ScenarioToken>& words, size_t i, double lo, double hi);
+long long scenarioWholeNumber(const std::vector<ScenarioToken>& words, size_t i, long long lo, long long hi);
+
 class ScenarioExtensions {
 public:
     // A command fails by returning !ok: the runner prints "LINE: DETAIL". Commands that

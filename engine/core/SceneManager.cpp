@@ -45,14 +45,22 @@ std::filesystem::path scenesDir() { return Resources::assetsDir() / "scenes"; }
 
 Parsed parseFile(const std::string& file) {
     Parsed p;
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
         p.error = "the scene file " + file + " does not exist or cannot be read";
         return p;
     }
-    p.doc = json::parse(in, nullptr, false);
-    if (p.doc.is_discarded() || !p.doc.is_object()) {
-        p.error = file + ": not a valid scene file (JSON object expected)";
+    try {
+        // Refuses folders and devices, and names line and column of a syntax error.
+        p.doc = readContentFile(file);
+    } catch (const ContentError& e) {
+        p.error = e.what();
+        p.contentBroken = true;
+        return p;
+    }
+    if (!p.doc.is_object()) {
+        p.error = file + ": not a valid scene file (a JSON object expected)";
         p.contentBroken = true;
     }
     return p;
@@ -69,8 +77,18 @@ void buildScene(const json& doc, const std::string& file, std::string name, int 
     ObjectReader reader(ctx);
     gActive = std::move(scene);
     if (auto objs = doc.find("objects"); objs != doc.end()) {
-        if (!objs->is_array()) ctx.fail("\"objects\" must be an array");
-        for (const json& o : *objs) gActive->adoptRoot(reader.build(o));
+        if (!objs->is_array()) ctx.failGot("\"objects\" must be an array", *objs);
+        for (size_t i = 0; i < objs->size(); ++i) {
+            const json& o = (*objs)[i];
+            if (!o.is_object()) {
+                KeyScope at(ctx, "objects");
+                KeyScope item(ctx, i);
+                ctx.objectPath.clear();
+                ctx.fieldName.clear();
+                ctx.failGot("expected an object", o);
+            }
+            gActive->adoptRoot(reader.build(o));
+        }
     }
     for (auto& r : gActive->roots()) ctx.roots.push_back(r.get());
     reader.finish();

@@ -16,9 +16,24 @@ Template::Template(std::string name, std::string file, const nlohmann::json& roo
 
 Template::~Template() = default;
 
+namespace {
+// Templates may hold instances of other templates; one that holds itself, directly or
+// through others, would never end.
+constexpr int kMaxTemplateNesting = 32;
+thread_local int gTemplateNesting = 0;
+struct NestingScope {
+    NestingScope() { ++gTemplateNesting; }
+    ~NestingScope() { --gTemplateNesting; }
+};
+}  // namespace
+
 std::unique_ptr<GameObject> Template::build() const {
+    NestingScope nesting;
     LoadContext ctx;
     ctx.file = file_;
+    if (gTemplateNesting > kMaxTemplateNesting)
+        ctx.fail("templates are nested more than " + std::to_string(kMaxTemplateNesting) +
+                 " deep (does a template hold an instance of itself?)");
     ObjectReader reader(ctx);
     auto g = reader.build(*root_);
     ctx.roots = {g.get()};

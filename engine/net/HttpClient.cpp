@@ -44,9 +44,11 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<HttpRequest> HttpClient::getText(const std::string& url) { return get(HttpKind::Text, url); }
 
-std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url) { return get(HttpKind::RgbaImage, url); }
+std::shared_ptr<HttpRequest> HttpClient::getImage(const std::string& url, int fitSide) {
+    return get(HttpKind::RgbaImage, url, fitSide);
+}
 
-std::shared_ptr<HttpRequest> HttpClient::get(HttpKind kind, const std::string& url) {
+std::shared_ptr<HttpRequest> HttpClient::get(HttpKind kind, const std::string& url, int fitSide) {
     auto request = std::make_shared<HttpRequest>(nextId_++, kind, url);
     // Every request that could leave the machine is written down, so a run can show what
     // went out and in which order (the consent tests read it).
@@ -60,7 +62,7 @@ std::shared_ptr<HttpRequest> HttpClient::get(HttpKind kind, const std::string& u
         return request;
     }
     pending_.emplace(request->id(), request);
-    worker_->submit(HttpJob{request->id(), kind, url, options_, request->cancelFlag()});
+    worker_->submit(HttpJob{request->id(), kind, url, fitSide, options_, request->cancelFlag()});
     return request;
 }
 

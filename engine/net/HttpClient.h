@@ -32,7 +32,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     std::shared_ptr<HttpRequest> getText(const std::string& url);
-    std::shared_ptr<HttpRequest> getImage(const std::string& url);
+    // With `fitSide` above 0 a larger picture is scaled down on the worker to fit
+    // fitSide x fitSide pixels (icons need no more than their placement shows).
+    std::shared_ptr<HttpRequest> getImage(const std::string& url, int fitSide = 0);
 
     // Main thread, once a frame: hands finished results to their requests and runs
     // their callbacks.
@@ -53,7 +55,7 @@ public:
     static void setCurrent(HttpClient* client);
 
 private:
-    std::shared_ptr<HttpRequest> get(HttpKind kind, const std::string& url);
+    std::shared_ptr<HttpRequest> get(HttpKind kind, const std::string& url, int fitSide = 0);
 
     HttpOptions options_;
     uint64_t nextId_ = 1;

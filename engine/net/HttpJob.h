@@ -14,6 +14,7 @@ struct HttpJob {
     uint64_t id = 0;
     HttpKind kind = HttpKind::Text;
     std::string url;
+    int fitSide = 0;  // images: scaled down to fit fitSide x fitSide when above 0
     HttpOptions options;
     std::shared_ptr<std::atomic<bool>> cancelled;
 };

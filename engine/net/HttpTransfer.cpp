@@ -105,7 +105,7 @@ HttpResult HttpTransfer::finish(CURLcode code) {
     } else if (!isSuccess(status)) {
         r.error = "HTTP " + std::to_string(status);
     } else if (job_.kind == HttpKind::RgbaImage) {
-        std::optional<RgbaImage> image = ImageDecoder::decode(body_);
+        std::optional<RgbaImage> image = ImageDecoder::decode(body_, job_.fitSide);
         if (!image) {
             r.error = "no usable image";
         } else {

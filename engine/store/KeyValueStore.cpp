@@ -1,8 +1,12 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <chrono>
+#include <optional>
+#include <set>
 #include <limits>
 #include <mutex>
 #include <stdexcept>
@@ -35,6 +39,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file or its folder may not be written.
+class ReadOnlyStore : public std::runtime_error {
+public:
+    explicit ReadOnlyStore(const std::filesystem::path& file)
+        : std::runtime_error(file.filename().string() + " is read-only: " + file.string() +
+                             " (make it and its folder writable, or start the game with another --data-dir)") {}
+};
+
 KeyValueStore* gCurrent = nullptr;
 
 bool sameValue(const Value& a, const Value& b) {
@@ -55,6 +67,10 @@ struct KeyValueStore::Impl {
     SqliteStatement remove;
     Cache cache;
     mutable std::mutex mutex;
+    // Keys whose value the file does not hold yet (the disk was full); written again after
+    // the next write that succeeds.
+    std::set<std::string, std::less<>> unsaved;
+    std::optional<std::chrono::steady_clock::time_point> lastWriteReport;
 
     void openOrRecover();
     void open();
@@ -62,6 +78,9 @@ struct KeyValueStore::Impl {
     void checkContents();
     void load();
     void write(std::string_view key, Value value);
+    bool writeRow(std::string_view key, const Value& value, std::string& error);
+    void reportUnsaved(const std::string& error);
+    void retryUnsaved();
     [[noreturn]] void fail(const std::string& what, const std::exception& e) const;
 };
 
@@ -89,6 +108,9 @@ void KeyValueStore::Impl::open() {
     const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) throw SqliteError(rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    // SQLite falls back to reading a file it may not write; the WAL switch would then fail
+    // as a bare "disk I/O error". Say what is wrong instead.
+    if (sqlite3_db_readonly(db.get(), "main") == 1) throw ReadOnlyStore(file);
 
     // Until the file is known to be ours, closing must not fold a WAL into it: a file we
     // move aside keeps the bytes it had.
@@ -183,6 +205,22 @@ void KeyValueStore::Impl::write(std::string_view key, Value value) {
     auto it = cache.find(key);
     if (it != cache.end() && sameValue(it->second, value)) return;  // the file already holds it
 
+    std::string error;
+    if (writeRow(key, value, error)) {
+        if (auto u = unsaved.find(key); u != unsaved.end()) unsaved.erase(u);
+        retryUnsaved();
+    } else {
+        // The game goes on with the value in memory; the file gets it once there is room.
+        unsaved.emplace(key);
+        reportUnsaved(error);
+    }
+    if (it != cache.end())
+        it->second = std::move(value);
+    else
+        cache.emplace(std::string(key), std::move(value));
+}
+
+bool KeyValueStore::Impl::writeRow(std::string_view key, const Value& value, std::string& error) {
     upsert.bindText(1, key);
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
         upsert.bindInt(2, kInt);
@@ -196,14 +234,39 @@ void KeyValueStore::Impl::write(std::string_view key, Value value) {
     }
     try {
         upsert.step();
+        return true;
     } catch (const SqliteError& e) {
-        // The mirror keeps the old value, which is what the file still holds.
-        fail("cannot write key \"" + std::string(key) + "\"", e);
+        upsert.reset();
+        const int primary = e.code() & 0xff;
+        if (primary == SQLITE_FULL) error = "the disk is full";
+        else if (primary == SQLITE_READONLY) error = "the file has become read-only";
+        else error = e.what();
+        return false;
     }
-    if (it != cache.end())
-        it->second = std::move(value);
-    else
-        cache.emplace(std::string(key), std::move(value));
+}
+
+void KeyValueStore::Impl::reportUnsaved(const std::string& error) {
+    // Once a minute, not once a write: a full disk fails every write.
+    const auto now = std::chrono::steady_clock::now();
+    if (lastWriteReport && now - *lastWriteReport < std::chrono::minutes(1)) return;
+    lastWriteReport = now;
+    Log::error(file.filename().string() + ": " + error + "; " + std::to_string(unsaved.size()) +
+               " changed value(s) are kept in memory and saved once there is room again: " + file.string());
+}
+
+void KeyValueStore::Impl::retryUnsaved() {
+    if (unsaved.empty()) return;
+    for (auto it = unsaved.begin(); it != unsaved.end();) {
+        auto value = cache.find(*it);
+        std::string error;
+        if (value == cache.end() || writeRow(*it, value->second, error)) {
+            it = unsaved.erase(it);
+        } else {
+            return;  // still no room
+        }
+    }
+    Log::warning(file.filename().string() + ": the values kept in memory are saved again: " + file.string());
+    lastWriteReport.reset();
 }
 
 void KeyValueStore::Impl::fail(const std::string& what, const std::exception& e) const {
@@ -220,8 +283,18 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& file) : impl_(std::mak
 
     try {
         impl_->openOrRecover();
+    } catch (const ReadOnlyStore& e) {
+        Log::error(e.what());
+        throw std::runtime_error(e.what());
     } catch (const SqliteError& e) {
         const int primary = e.code() & 0xff;
+        // A folder that may not be written: the WAL beside the file cannot be made.
+        if (primary == SQLITE_READONLY || ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) &&
+                                           access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0)) {
+            const std::string message = ReadOnlyStore(file).what();
+            Log::error(message);
+            throw std::runtime_error(message);
+        }
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             impl_->fail("cannot open the store: the file is already open in another store or process", e);
         impl_->fail("cannot open the store", e);
@@ -292,6 +365,17 @@ void KeyValueStore::save() {
 }
 
 const std::filesystem::path& KeyValueStore::file() const { return impl_->file; }
+
+size_t KeyValueStore::unsavedCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unsaved.size();
+}
+
+void KeyValueStore::limitFilePages(int pages) {
+    std::lock_guard lock(impl_->mutex);
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    sqliteExec(impl_->db.get(), sql.c_str());
+}
 
 KeyValueStore* KeyValueStore::current() { return gCurrent; }
 

@@ -34,6 +34,13 @@ public:
 
     const std::filesystem::path& file() const;
 
+    // A write the file cannot take (a full disk) keeps its value in memory, is reported
+    // once a minute and is written again after the next write that succeeds. The values
+    // not yet in the file:
+    size_t unsavedCount() const;
+    // Caps the file at `pages` database pages, as a full disk would (tests).
+    void limitFilePages(int pages);
+
     // The store of the running game (engine contract); set by the app at start-up.
     static KeyValueStore* current();
     static void setCurrent(KeyValueStore* store);

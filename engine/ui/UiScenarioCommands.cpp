@@ -1,5 +1,8 @@
 // Scenario commands of the input and UI layers: key, pointer, tilt, click, and the
 // text / interactable expectations.
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/ObjectPath.h"
@@ -15,7 +18,14 @@ namespace {
 
 ScenarioOutcome failure(std::string why) { return {false, std::move(why)}; }
 
-float number(const std::string& s) { return std::stof(s); }
+// A coordinate: any number a float holds, named when it is not one.
+float number(const std::string& s) {
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        throw std::runtime_error("\"" + s + "\" is not a number (or out of range)");
+    return v;
+}
 
 ScenarioOutcome key(const ScenarioArgs& a) {
     if (a.size() != 2 || (a[0] != "down" && a[0] != "up")) return failure("write: key down|up NAME");

@@ -42,6 +42,8 @@ const bool kRegistered = [] {
         // A scenario decides itself when it is done, and a screenshot run goes on to its
         // last frame; a plain run ends with the result.
         AutopilotSystem::setQuitOnResult(cl.scenario.empty() && cl.screenshot.empty());
+        // A run stopped by a signal still says how far the car got.
+        sky::Application::addStopHook([](int) { AutopilotSystem::reportNow(); });
         (void)loop;
     });
     sky::ScenarioExtensions::addCommand("autopilot", autopilotCommand);
@@ -96,6 +98,16 @@ void AutopilotSystem::attach() {
 void AutopilotSystem::endFrame() {
     Autopilot* a = autopilot_.get();
     if (!a || reported_ || !a->done()) return;
+    report();
+}
+
+void AutopilotSystem::reportNow() {
+    if (live_ && live_->autopilot_ && !live_->reported_) live_->report();
+}
+
+void AutopilotSystem::report() {
+    Autopilot* a = autopilot_.get();
+    if (!a) return;
     reported_ = true;
     std::string line = a->resultLine();
     sky::Log::debug(line);

@@ -25,8 +25,11 @@ public:
     static void setQuitOnResult(bool quit);
     // The autopilot of the current scene, if any.
     static Autopilot* current();
+    // Prints the result line now unless it was printed (a run stopped by a signal).
+    static void reportNow();
 
 private:
+    void report();  // the result line on stdout, once per level
     void attach();
     static AutopilotSystem* live_;  // the loop's instance, for the scenario command and tests
     bool enabled_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameManagerLookup.h"
 #include "game/level/TriggerCar.h"
 
 namespace stunts {
@@ -11,7 +12,7 @@ SKY_REGISTER(CheckPoint) {
     t.field("isTriggered", &CheckPoint::isTriggered);
 }
 
-void CheckPoint::start() { gameManager_ = sky::GameObject::findObjectOfType<GameManager>(); }
+void CheckPoint::start() { gameManager_ = findGameManager(); }
 
 void CheckPoint::onTriggerEnter(sky::Collider& other) {
     if (isTriggered || !carRootOf(other)) return;

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameManagerLookup.h"
 
 namespace stunts {
 
@@ -16,7 +17,7 @@ SKY_REGISTER(CheckpointManager) {
 }
 
 void CheckpointManager::start() {
-    if (!gameManager_) gameManager_ = sky::GameObject::findObjectOfType<GameManager>();
+    if (!gameManager_) gameManager_ = findGameManager();
     GameManager* gm = gameManager_.get();
     if (!gm || !gm->checkPoint) {
         sky::Log::error("CheckpointManager: no GameManager with a checkpoint template; no checkpoints are placed");

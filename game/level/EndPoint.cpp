@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/level/CanvasManager_.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameManagerLookup.h"
 #include "game/level/TriggerCar.h"
 #include "game/vehicle/SoundAtCamera.h"
 
@@ -12,7 +13,7 @@ namespace stunts {
 
 SKY_REGISTER(EndPoint) { t.field("gameManager_", &EndPoint::gameManager_); }
 
-void EndPoint::start() { gameManager_ = sky::GameObject::findObjectOfType<GameManager>(); }
+void EndPoint::start() { gameManager_ = findGameManager(); }
 
 void EndPoint::onTriggerEnter(sky::Collider& other) {
     if (fired_ || !carRootOf(other)) return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameManagerLookup.h"
 #include "game/level/TriggerCar.h"
 
 namespace stunts {
@@ -13,7 +14,7 @@ SKY_REGISTER(LevelStatus) {
     t.method("DisableCar", &LevelStatus::DisableCar);
 }
 
-void LevelStatus::start() { gameManager_ = sky::GameObject::findObjectOfType<GameManager>(); }
+void LevelStatus::start() { gameManager_ = findGameManager(); }
 
 void LevelStatus::onTriggerEnter(sky::Collider& other) {
     if (isTriggered) return;

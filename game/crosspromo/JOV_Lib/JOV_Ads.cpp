@@ -20,8 +20,10 @@ sky::NrbfReadLimits cacheLimits() {
 
 std::filesystem::path JOV_Ads::filePath() { return sky::Paths::dataDir() / kFileName; }
 
-std::string JOV_Ads::SaveJOV_DataFile(const JOV_Data& data) {
-    return sky::NrbfFile::save(filePath(), JOV_DataGraph::toGraph(data));
+std::string JOV_Ads::SaveJOV_DataFile(const JOV_Data& data) { return SaveJOV_DataFile(data, filePath()); }
+
+std::string JOV_Ads::SaveJOV_DataFile(const JOV_Data& data, const std::filesystem::path& path) {
+    return sky::NrbfFile::save(path, JOV_DataGraph::toGraph(data));
 }
 
 std::optional<JOV_Data> JOV_Ads::GetData() {

@@ -17,6 +17,8 @@ public:
 
     // "" on success, else what failed; the previous file is then left as it was.
     static std::string SaveJOV_DataFile(const JOV_Data& data);
+    // The same into `path`; touches nothing global, so a worker thread may run it.
+    static std::string SaveJOV_DataFile(const JOV_Data& data, const std::filesystem::path& path);
 
     // Nothing when there is no cache file. A file that cannot be read or whose root is
     // not a JOV_Data also gives nothing, with the reason in `error` (and the log).

@@ -140,22 +140,39 @@ void JOV_Settings::OnFileDownloaded(const std::string& fileName, const std::stri
     } else {
         jOV_Data_.appsList = AppsList::fromJson(json);
         error_ = "AppsList";
-        if (std::string why = JOV_Ads::SaveJOV_DataFile(jOV_Data_); !why.empty()) {
-            ParseFailed(why);
-            return;
-        }
-        std::string why;
-        std::optional<JOV_Data> back = JOV_Ads::GetData(why);
-        if (!back) {
-            ParseFailed(why.empty() ? JOV_Ads::filePath().string() + " vanished after writing" : why);
-            return;
-        }
-        file_Data_Loaded = std::move(*back);
-        CacheAllAds();
-        isInitialized = true;
-        isInitializing = "true";
-        sky::Log::debug("JOV settings, targeting group and catalogue cached");
+        startCoroutine(SaveAndReadBack());
     }
+}
+
+sky::Routine JOV_Settings::SaveAndReadBack() {
+    // The write and its flush to disk take milliseconds: they run on a worker, and the
+    // result is taken up here on the main thread once the file is complete.
+    if (std::shared_ptr<std::future<std::string>> earlier = saving_) {
+        sky::WaitUntil earlierDone{[earlier] { return earlier->wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+        co_await earlierDone;
+    }
+    auto saving = std::make_shared<std::future<std::string>>(std::async(
+        std::launch::async, [data = jOV_Data_, path = JOV_Ads::filePath()] { return JOV_Ads::SaveJOV_DataFile(data, path); }));
+    saving_ = saving;
+    sky::WaitUntil written{[saving] { return saving->wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+    co_await written;
+    const std::string failed = saving->get();
+    if (saving_ == saving) saving_.reset();
+    if (!failed.empty()) {
+        ParseFailed(failed);
+        co_return;
+    }
+    std::string why;
+    std::optional<JOV_Data> back = JOV_Ads::GetData(why);
+    if (!back) {
+        ParseFailed(why.empty() ? JOV_Ads::filePath().string() + " vanished after writing" : why);
+        co_return;
+    }
+    file_Data_Loaded = std::move(*back);
+    CacheAllAds();
+    isInitialized = true;
+    isInitializing = "true";
+    sky::Log::debug("JOV settings, targeting group and catalogue cached");
 }
 
 void JOV_Settings::DownloadFailed(const std::string& fileName, const std::string& error) {
@@ -235,7 +252,8 @@ void JOV_Settings::CacheAllAds() {
 
 sky::Routine JOV_Settings::CachingLoop() {
     while (true) {
-        if (static_cast<int>(iconCached_Ads.size()) > maxLimit_IconCached_Ads) {
+        // Downloads still under way count as the icons they will become.
+        if (static_cast<int>(iconCached_Ads.size()) + *iconsInFlight_ > maxLimit_IconCached_Ads) {
             co_await sky::WaitForSeconds(kQueueFullDelay);
         } else {
             CacheIconAd();
@@ -292,8 +310,14 @@ sky::Routine JOV_Settings::LoadImage(AppData_Struct gameId) {
         error_ = "Could not download creative no network in this build";
         co_return;
     }
-    CancelUnfinished pending{client->getImage(gameId.imageUrls[static_cast<size_t>(i)])};
+    CancelUnfinished pending{client->getImage(gameId.imageUrls[static_cast<size_t>(i)], kIconSide)};
     std::shared_ptr<sky::HttpRequest> request = pending.request;
+    // Counted from the request to its result, also when the object goes away meanwhile.
+    struct InFlight {
+        std::shared_ptr<int> count;
+        explicit InFlight(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~InFlight() { --*count; }
+    } inFlight{iconsInFlight_};
     sky::WaitUntil finished{[request] { return request->isDone(); }};  // named: see DownloadFile
     co_await finished;
     if (!request->ok()) {
@@ -302,7 +326,26 @@ sky::Routine JOV_Settings::LoadImage(AppData_Struct gameId) {
         co_return;
     }
     texture_ = request->image();
-    iconCached_Ads.push_back(Ad_Details_Loaded{gameId.name, platformLink(gameId), request->image()});
+    QueueIcon(Ad_Details_Loaded{gameId.name, platformLink(gameId), request->image()});
+}
+
+size_t JOV_Settings::iconQueueBytes() const {
+    size_t bytes = 0;
+    for (const Ad_Details_Loaded& ad : iconCached_Ads) bytes += ad.texture.rgba.size();
+    return bytes;
+}
+
+void JOV_Settings::QueueIcon(Ad_Details_Loaded ad) {
+    iconCached_Ads.push_back(std::move(ad));
+    // Bounds whatever the server sends: never more than one icon past the limit, never
+    // more than kMaxIconBytes of pixels; the oldest icons make room.
+    const size_t maxCount = static_cast<size_t>(std::max(0, maxLimit_IconCached_Ads) + 1);
+    size_t bytes = iconQueueBytes();
+    while (iconCached_Ads.size() > 1 && (iconCached_Ads.size() > maxCount || bytes > kMaxIconBytes)) {
+        bytes -= iconCached_Ads.front().texture.rgba.size();
+        sky::Log::debug("JOV: icon queue full; dropped the oldest icon (" + iconCached_Ads.front().label + ")");
+        iconCached_Ads.erase(iconCached_Ads.begin());
+    }
 }
 
 }  // namespace stunts::JOV_Lib

@@ -6,6 +6,7 @@
 // A failed step stops the chain for this launch; the cache of an earlier launch still
 // serves the remote settings.
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     static constexpr const char* kAppsListFile = "AppsList";
     static constexpr float kNextIconDelay = 3.0f;   // between caching steps
     static constexpr float kQueueFullDelay = 10.0f; // while the queue is over its limit
+    // Icons are decoded no larger than a placement shows them.
+    static constexpr int kIconSide = 512;
+    // The queue never holds more pixels than this; the oldest icons go first.
+    static constexpr size_t kMaxIconBytes = 16u << 20;
 
     std::string error_;                    // last progress marker or error text
     std::string isInitializing = "none";  // "true" after a complete chain, "false" after a failure
@@ -58,6 +63,12 @@ public:
     void CacheAllAds();
     void CacheIconAd();
 
+    // Icon downloads started and not yet finished; they count against the queue limit,
+    // so the queue holds at most maxLimit_IconCached_Ads + 1 icons however slow the server.
+    int iconDownloadsInFlight() const { return *iconsInFlight_; }
+    // Pixel bytes the queue holds.
+    size_t iconQueueBytes() const;
+
     // ShowNewGameAd hands the store link to this; the presentation layer installs the
     // platform's address opener. Only http and https links are handed over.
     using AddressOpener = std::function<void(const std::string& address)>;
@@ -68,12 +79,19 @@ private:
     void OnFileDownloaded(const std::string& fileName, const std::string& text);
     void DownloadFailed(const std::string& fileName, const std::string& error);
     void ParseFailed(const std::string& detail);
+    sky::Routine SaveAndReadBack();
     sky::Routine CachingLoop();
     sky::Routine LoadImage(AppData_Struct gameId);
     void BuildTargetedApps();
     const AppData_Struct* FindGame(const std::string& name) const;
 
+    void QueueIcon(Ad_Details_Loaded ad);
+
     sky::RoutineHandle cachingLoop_;
+    // The cache file being written on a worker (one at a time: a second save waits).
+    std::shared_ptr<std::future<std::string>> saving_;
+    // Shared with the download routines, which may outlive this object by a frame.
+    std::shared_ptr<int> iconsInFlight_ = std::make_shared<int>(0);
     AddressOpener addressOpener_;
 };
 

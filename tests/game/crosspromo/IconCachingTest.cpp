@@ -133,7 +133,8 @@ TEST_F(IconCaching, ImageIndexForOneTwoAndThreeAddresses) {
     EXPECT_GT(server.hits("/icons/canyon_1.png"), 0);
     EXPECT_EQ(server.hits("/icons/canyon_0.png") + server.hits("/icons/canyon_1.png"), 20);
     EXPECT_EQ(server.hits("/icons/canyon_2.png"), 0);
-    EXPECT_EQ(s->iconCached_Ads.size(), 60u);
+    // Every download was queued, and the queue kept the newest limit + 1 of them.
+    EXPECT_EQ(s->iconCached_Ads.size(), static_cast<size_t>(s->maxLimit_IconCached_Ads + 1));
 }
 
 TEST_F(IconCaching, QueueHandsOutEachIconOnceOldestFirst) {
