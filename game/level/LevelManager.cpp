@@ -293,6 +293,12 @@ void LevelManager::sendToHud(const char* method, const sky::Arg& arg) {
         sky::Log::warning(std::string("LevelManager: no object tagged \"Canves\" to send ") + method + " to");
         return;
     }
+    // The HUD controller sits on the tagged object or, in the shared HUD, on its canvas.
+    if (!hud->getComponent<CanvasManager_>())
+        if (auto* inner = hud->getComponentInChildren<CanvasManager_>(true)) {
+            inner->gameObject().sendMessage(method, arg);
+            return;
+        }
     hud->sendMessage(method, arg);
 }
 
