@@ -143,8 +143,8 @@ protected:
                  panel("Timer", 119, 133),
                  {{"name", "Objective Panel"}, {"id", 201}, {"active", false}},
                  {{"name", "Mission Panel"}, {"id", 202}, {"active", false}},
-                 text("Title", 203), text("Difficulty", 204), text("Description", 205), text("Time", 206),
-                 text("Target", 207), text("Statement", 208), text("Reward", 209),
+                 text("Mission Title", 203), text("Difficulty", 204), text("Description", 205), text("Mission Time", 206),
+                 text("Mission Target", 207), text("Statement", 208), text("Mission Reward", 209),
                  {{"name", "Start"}, {"components", json::array({{{"type", "Button"}, {"id", 210}}})}},
                  {{"name", "Lock"}, {"components", json::array({{{"type", "Image"}, {"id", 211}}})}},
                  {{"name", "Time Badge"}, {"id", 212}},
@@ -177,6 +177,7 @@ protected:
                        })}};
         engine.writeScene(58, "Free Roam", scene);
         ASSERT_TRUE(sky::SceneManager::loadSceneNow(58));
+        manager_ = sky::GameObject::findObjectOfType<MissionManager>();
         frames(1);
     }
     static json marker(const std::string& name, glm::vec3 at) {
@@ -191,7 +192,8 @@ protected:
     void run(double seconds) { engine.frames((int)std::ceil(seconds * 60 - 1e-9)); }
     void steps(int n) { engine.frames(n, sky::Time::fixedDeltaTime()); }
 
-    MissionManager& missions() { return *sky::GameObject::findObjectOfType<MissionManager>(); }
+    // Kept from the load: the manager's object is off while a mission runs.
+    MissionManager& missions() { return *manager_; }
     CanvasManager_& hud() { return *CanvasManager_::instance; }
     LevelManager* course() {
         sky::GameObject* g = sky::GameObject::findWithTag("LevelManager");
@@ -236,6 +238,7 @@ protected:
         steps(2);
     }
 
+    sky::Ref<MissionManager> manager_;
     skytest::TempDir data;
     std::unique_ptr<sky::KeyValueStore> store;
     skytest::EngineFixture engine;
