@@ -168,7 +168,7 @@ protected:
                                              {"missionPanel", ref(202)}, {"missionTitle", ref(203)},
                                              {"missionDifficulity", ref(204)}, {"missionDescription", ref(205)},
                                              {"missionThumbnail", thumbRefs}, {"missionTypes", typeNames},
-                                             {"difficulity", json::array({"Easy", "Medium", "Hard"})},
+                                             {"difficulity", difficultyNames},
                                              {"missionObjectivePanel", ref(201)}, {"timeBG", ref(212)},
                                              {"time", ref(206)}, {"target", ref(207)},
                                              {"missionStatement", ref(208)}, {"objectivereward", ref(209)},
@@ -239,6 +239,7 @@ protected:
     }
 
     sky::Ref<MissionManager> manager_;
+    json difficultyNames = json::array({"Easy", "Medium", "Hard"});
     skytest::TempDir data;
     std::unique_ptr<sky::KeyValueStore> store;
     skytest::EngineFixture engine;
