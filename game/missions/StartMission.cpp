@@ -37,6 +37,10 @@ void StartMission::start() {
     invokeRepeating("RangeCheck", kFirstCheck, kCheckEvery);
 }
 
+// The markers are switched off while a mission runs and the car drives away unseen; a
+// marker left marked as holding the car would never open its popup again.
+void StartMission::onDisable() { isTriggered_ = false; }
+
 void StartMission::RangeCheck() {
     if (!car_) car_ = sky::GameObject::findWithTag("Car");
     sky::GameObject* sign = gameObject().child(0);

@@ -24,6 +24,7 @@ public:
     bool isTriggered_ = false;
 
     void start() override;
+    void onDisable() override;
     void onTriggerEnter(sky::Collider& other) override;
     void onTriggerExit(sky::Collider& other) override;
     void RangeCheck();

@@ -99,7 +99,7 @@ Json course(const Mission& m, int index, Rng& rng) {
 
 Json piece(const std::string& mesh, Vec at, Vec scale, const std::string& mat, double mass) {
     Json o = shape(mesh, "Piece", at, scale, mat);
-    o["components"].insert(o["components"].begin(), {{"type", "Rigidbody"}, {"fields", {{"mass", mass}}}});
+    o["components"].insert(o["components"].begin(), Json{{"type", "Rigidbody"}, {"fields", {{"mass", mass}}}});
     return o;
 }
 
@@ -118,7 +118,7 @@ std::vector<std::pair<std::string, Json>> props() {
     auto gate = [](const std::string& name, const std::string& mat, bool trap) {
         Json part = shape("Box", "Gate", {0, 2, 0}, {10, 8, 0.25}, mat, 0, 0, 0, false);
         part["components"].insert(part["components"].begin(),
-                                  {{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", Json::array({1.0, 1.0, 12.0})}}}});
+                                  Json{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", Json::array({1.0, 1.0, 12.0})}}}});
         part["components"].push_back({{"type", "PickUp"}});
         Json root = {{"name", name}, {"active", false}};
         if (trap) root["components"] = Json::array({{{"type", "SpeedTrap"}}});
@@ -156,11 +156,11 @@ std::vector<std::pair<std::string, Json>> props() {
                                                 {"components", Json::array({{{"type", "BrickBreak"}, {"fields", {{"breakableRB", bodies}}}}})},
                                                 {"children", bricks}}}}});
     Json pole = shape("Cylinder", "Pole", {0, 0, 0}, {0.35, 3, 0.35}, kM + "Pole");
-    pole["components"].insert(pole["components"].begin(), {{"type", "Rigidbody"}, {"fields", {{"constraints", 126}}}});
+    pole["components"].insert(pole["components"].begin(), Json{{"type", "Rigidbody"}, {"fields", {{"constraints", 126}}}});
     pole["components"].push_back({{"type", "DestoryPoles"}});
     out.push_back({"Pole", {{"template", pole}}});
     Json cone = shape("Cylinder", "Cone", {0, 0, 0}, {0.8, 0.5, 0.8}, kM + "Cone");
-    cone["components"].insert(cone["components"].begin(), {{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}});
+    cone["components"].insert(cone["components"].begin(), Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}});
     cone["components"].push_back({{"type", "DestroyObjafterCollision"}, {"fields", {{"destroyAfter", 3}}}});
     out.push_back({"Cone", {{"template", cone}}});
     return out;
