@@ -221,6 +221,23 @@ TEST_F(FlowTest, EnteringAMarkerTwiceOpensThePopupOnceAndRejectKeepsItClosed) {
     EXPECT_TRUE(active("Mission Panel"));
 }
 
+TEST_F(FlowTest, AMarkerOpensAgainAfterAMissionStartedFromIt) {
+    place({4000 - 3, 0, 0});  // marker 3
+    steps(2);
+    ASSERT_TRUE(active("Mission Panel"));
+    missions().MissionStartButton();
+    frames(1);
+    missions().MissionAcceptButton();  // the markers go; the car leaves unseen
+    steps(2);
+    course()->levelState = 0;
+    missions().LevelClear_();
+    missions().gameObject().setActive(true);
+    frames(1);
+    place({4000, 0, 0});
+    steps(2);
+    EXPECT_TRUE(active("Mission Panel"));
+}
+
 TEST_F(FlowTest, RespawnPutsTheCarBackOnTheLastRing) {
     startMission(0);
     hud().RespawnTocheckpoint();
