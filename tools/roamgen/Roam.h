@@ -51,6 +51,7 @@ struct Description {
     Vec spawn;
     double spawnYaw = 0;
     Json world;  // town, highway, hills, park, lake, open ground
+    Json tour;   // [x, z, speed] waypoints of the sightseeing drive the autopilot follows
     std::vector<Mission> missions;
     static Description load(const std::string& file);
 };

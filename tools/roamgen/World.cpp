@@ -55,7 +55,24 @@ Json town(const Json& t, Rng& rng) {
     return group("Town", kids);
 }
 
-Json highway(const Json& h) {
+// The highway's barriers, in 50 m lengths, open where a road joins it.
+Json barriers(Vec a, Vec b, double w, double yaw, const std::vector<double>& openings) {
+    Json kids = Json::array();
+    double len = std::hypot(b.x - a.x, b.z - a.z);
+    double ox = std::cos(yaw * M_PI / 180) * (w / 2 + 0.6), oz = -std::sin(yaw * M_PI / 180) * (w / 2 + 0.6);
+    for (double s = 0; s + 1 < len; s += 50) {
+        double t = (s + 25) / len;
+        Vec m{a.x + (b.x - a.x) * t, 0.5, a.z + (b.z - a.z) * t};
+        bool open = false;
+        for (double x : openings) open = open || std::abs(m.x - x) < 30;
+        if (open) continue;
+        kids.push_back(box("Barrier N " + std::to_string((int)s), {m.x + ox, 0.5, m.z + oz}, {0.6, 1.0, 50}, kKerb, yaw));
+        kids.push_back(box("Barrier S " + std::to_string((int)s), {m.x - ox, 0.5, m.z - oz}, {0.6, 1.0, 50}, kKerb, yaw));
+    }
+    return kids;
+}
+
+Json highway(const Json& h, const std::vector<double>& openings) {
     Vec a = at(h, "from", {-950, 0, 350}), b = at(h, "to", {950, 0, 350});
     double w = h.value("width", 22.0);
     double len = std::hypot(b.x - a.x, b.z - a.z), yaw = std::atan2(b.x - a.x, b.z - a.z) * 180 / M_PI;
@@ -63,8 +80,7 @@ Json highway(const Json& h) {
     Json kids = Json::array();
     kids.push_back(box("Carriageway", mid, {w, 0.08, len}, kRoad, yaw, 0, false));
     double ox = std::cos(yaw * M_PI / 180) * (w / 2 + 0.6), oz = -std::sin(yaw * M_PI / 180) * (w / 2 + 0.6);
-    kids.push_back(box("Barrier North", {mid.x + ox, 0.5, mid.z + oz}, {0.6, 1.0, len}, kKerb, yaw));
-    kids.push_back(box("Barrier South", {mid.x - ox, 0.5, mid.z - oz}, {0.6, 1.0, len}, kKerb, yaw));
+    for (auto& b2 : barriers(a, b, w, yaw, openings)) kids.push_back(b2);
     // Lamp posts every 80 m on the north side.
     for (double s = 40; s < len; s += 80) {
         double t = s / len;
@@ -177,7 +193,9 @@ Json buildWorld(const Description& d, Rng& rng) {
     double size = w.value("size", 2000.0);
     kids.push_back(box("Ground", {0, -0.5, 0}, {size, 1, size}, kM + "Grass"));
     kids.push_back(town(w.value("town", Json::object()), rng));
-    kids.push_back(highway(w.value("highway", Json::object())));
+    std::vector<double> openings;
+    for (const auto& l : w.value("links", Json::array())) openings.push_back(l[0].get<double>());
+    kids.push_back(highway(w.value("highway", Json::object()), openings));
     const Json& hills = w.value("hills", Json::array());
     for (size_t i = 0; i < hills.size(); ++i) kids.push_back(hill(hills[i], (int)i));
     kids.push_back(stuntPark(w.value("stuntPark", Json::object())));

@@ -2,6 +2,8 @@
 //   skyway-roamgen DESCRIPTION ASSETS_FOLDER
 // into ASSETS_FOLDER/scenes/free_roam.json and ASSETS_FOLDER/resources/FreeRoam/. The same
 // description always gives the same bytes; the committed files are checked against a run.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,23 @@ std::string templateText(const Json& t) {
 Json scene(const Description& d, Rng& rng) {
     Json s;
     s["settings"] = d.sky;
+    // A sightseeing drive through the town, up the highway and into the park, a point every
+    // 5 m, for the autopilot (and the screenshots along it).
+    Json line = Json::array();
+    for (size_t i = 0; i + 1 < d.tour.size(); ++i) {
+        const Json &a = d.tour[i], &b = d.tour[i + 1];
+        double ax = a[0], az = a[1], bx = b[0], bz = b[1], v = a[2];
+        int n = std::max(1, (int)std::ceil(std::hypot(bx - ax, bz - az) / 5.0));
+        for (int k = 0; k < n; ++k) {
+            double t = (double)k / n;
+            line.push_back(Json::array({std::round((ax + (bx - ax) * t) * 100) / 100, 0.0, std::round((az + (bz - az) * t) * 100) / 100, v}));
+        }
+    }
+    if (!d.tour.empty()) {
+        const Json& e = d.tour.back();
+        line.push_back(Json::array({e[0], 0.0, e[1], e[2]}));
+        s["settings"]["drivingLine"] = line;
+    }
     Json objects = Json::array();
     objects.push_back(buildHud(d));
     // The arrow rides in front of the camera and turns toward the next ring.
