@@ -242,7 +242,7 @@ Json buildHud(const Description& d) {
         popups.push_back(used(t) ? ref(kCompletePopup + t) : Json());
         rewards.push_back(used(t) ? ref(kRewardText + t) : Json());
         targets.push_back(used(t) ? ref(kTargetText + t) : Json());
-        icons.push_back(nullptr);
+        icons.push_back(t == 0 ? "Menu/Gem Icon" : t == 2 ? "Menu/Coin Icon" : "Menu/Right Arrow");
     }
     f["completePopup"] = popups;
     f["missionIcons"] = icons;
