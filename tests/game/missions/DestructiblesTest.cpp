@@ -132,16 +132,23 @@ TEST_F(DestructiblesTest, APoleTouchedOnlyByTheEnvironmentKeepsFloating) {
     sky::GameObject* env = sky::createGameObject("ENV");
     env->transform().setPosition({0, -1, 500});
     env->addComponent<sky::BoxCollider>()->setSize({20, 1, 20});
+    // The pole drops onto the environment in its first seconds: that contact changes nothing.
     json pole = json::array({{{"type", "Rigidbody"}}, {{"type", "BoxCollider"}, {"fields", {{"size", {0.3, 3, 0.3}}}}}, {{"type", "DestoryPoles"}}});
-    sky::GameObject* p = prop("Pole", {0, 1.2f, 500}, pole);
+    sky::GameObject* p = prop("Pole", {0, 1.3f, 500}, pole);
     sky::Ref<sky::GameObject> ref = p;
     auto* rb = p->getComponent<sky::Rigidbody>();
+    bool touched = false;
+    for (int i = 0; i < 180 && !touched; ++i) {
+        steps(1);
+        touched = rb->isColliding();
+    }
+    ASSERT_TRUE(touched) << "the pole never reached the ground";
     run(3.1);
     EXPECT_FALSE(rb->useGravity()) << "floating after 3 s";
     EXPECT_FLOAT_EQ(rb->mass(), 5.0f);
-    run(1);
-    EXPECT_FALSE(rb->useGravity());
     EXPECT_FALSE(p->getComponent<DestoryPoles>()->trigger);
+    run(16);
+    EXPECT_TRUE(ref) << "the environment never knocks it down";
     place(p->transform().position() + glm::vec3(0, 0, -1.0f), {0, 0, 6});
     steps(3);
     EXPECT_TRUE(rb->useGravity()) << "the car knocks it down";

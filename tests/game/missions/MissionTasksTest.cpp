@@ -13,13 +13,17 @@ TEST_F(MissionTest, AnUntimedRingRunCountsFromZeroAndReportsTheWinFiveSecondsLat
     c.rings = line(6);
     writeCourse("Run", c);
     loadScene(json::array({mission(8, "Run", 0, 0, 500)}));
+    sky::Log::clear();
     startMission(0);
     ASSERT_TRUE(course());
     EXPECT_EQ(course()->collectedRings, 1) << "the start gate counts at once";
+    EXPECT_FALSE(sky::Log::contains("RingSound")) << "and silently";
     EXPECT_EQ(counter(), "0/5");
     EXPECT_TRUE(active("Respawn")) << "a stunt run offers the respawn";
     EXPECT_TRUE(active("Skip"));
-    for (int k = 1; k <= 5; ++k) passRing(k);
+    passRing(1);
+    EXPECT_TRUE(sky::Log::contains("RingSound"));
+    for (int k = 2; k <= 5; ++k) passRing(k);
     EXPECT_EQ(counter(), "5/5");
     EXPECT_FALSE(active("Skip")) << "nothing is left to skip";
     EXPECT_EQ(course()->levelState, 0);
