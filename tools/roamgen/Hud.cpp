@@ -258,7 +258,14 @@ Json buildHud(const Description& d) {
     f["respawnBtn"] = ref(kRespawnButton);
     f["missionManager_"] = ref(kMissionManager);
     f["fadeEffect"] = ref(kFade);
-    for (auto& piece : missionHudPieces()) (*canvas)["children"].push_back(piece);
+    // The mission pieces go under the pause panel, which covers everything when it opens.
+    Json ordered = Json::array();
+    for (auto& c : (*canvas)["children"]) {
+        if (c["name"] == "Pause Panel")
+            for (auto& piece : missionHudPieces()) ordered.push_back(piece);
+        ordered.push_back(c);
+    }
+    (*canvas)["children"] = ordered;
 
     // The pause panel's abort reaches the missions; the spawner puts the car at the spawn point.
     if (Json* pause = child(*canvas, "Pause Panel"))
