@@ -83,6 +83,7 @@ void PausePanel::AbortMission() {
     missions->callMethod("LevelClear_");
     missions->gameObject().setActive(true);
     gameObject().setActive(false);
+    if (!canvasManager) canvasManager = LevelHud::registered;  // aborted before the panel's first frame
     LevelHud* hud = LevelHud::of(canvasManager);
     if (hud) {
         canvasManager->callMethod("HUDInit", std::string());

@@ -1,0 +1,162 @@
+// The free-roam map headless: loading the scene (parse, build, awake) and its first frame
+// (the car is spawned), a frame of driving about the town, and starting a mission (its
+// course copied onto the map, rings laid out). The map must load within 50 ms: load_ms
+// is the median over the repetitions.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/app/GameLoop.h"
+#include "engine/app/Window.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/missions/MissionManager.h"
+
+using namespace stunts;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr int kFreeRoam = 58;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct RoamWorld {
+    std::filesystem::path data;
+    std::unique_ptr<sky::KeyValueStore> store;
+    std::unique_ptr<sky::GameLoop> loop;
+
+    RoamWorld() {
+        sky::Log::setEcho(false);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
+        data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "skyway-bench";
+        store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
+        sky::KeyValueStore::setCurrent(store.get());
+        store->setInt("IsFirstTime", 1);
+        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
+        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
+        sky::Time::reset();
+        loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
+    }
+    ~RoamWorld() {
+        loop.reset();
+        sky::KeyValueStore::setCurrent(nullptr);
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+void BM_LoadFreeRoam(benchmark::State& state) {
+    RoamWorld world;
+    std::vector<double> loads, firsts;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bool ok = sky::SceneManager::loadSceneNow(kFreeRoam);
+        auto t1 = Clock::now();
+        world.loop->frame(1.0f / 60.0f);
+        auto t2 = Clock::now();
+        if (!ok) {
+            state.SkipWithError("the free-roam map did not load");
+            break;
+        }
+        loads.push_back(ms(t1 - t0));
+        firsts.push_back(ms(t2 - t1));
+    }
+    state.counters["load_ms"] = median(loads);
+    state.counters["first_frame_ms"] = median(firsts);
+}
+BENCHMARK(BM_LoadFreeRoam)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_FreeRoamHeadlessFrame(benchmark::State& state) {
+    RoamWorld world;
+    sky::SceneManager::loadSceneNow(kFreeRoam);
+    for (int i = 0; i < 30; ++i) world.loop->frame(1.0f / 60.0f);
+    for (auto _ : state) world.loop->frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_FreeRoamHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// Argument: mission index. Creating its course and tuning it, as the popup's start does.
+void BM_StartMission(benchmark::State& state) {
+    RoamWorld world;
+    sky::SceneManager::loadSceneNow(kFreeRoam);
+    world.loop->frame(1.0f / 60.0f);
+    auto* missions = sky::GameObject::findObjectOfType<MissionManager>();
+    for (auto _ : state) {
+        missions->MissionPopupInit((int)state.range(0));
+        missions->MissionStartButton();
+        state.PauseTiming();
+        missions->MissionRejectButton();
+        world.loop->frame(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartMission)->Arg(0)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// One windowed frame at 1280x720 at quality 2: 0 the town, 1 the stunt park, 2 the first
+// career level beside them. Needs a display (tests/render/with-display.sh).
+void BM_RenderFreeRoam(benchmark::State& state) {
+    sky::Log::setEcho(false);
+    if (!sky::Window::displayAvailable()) {
+        state.SkipWithError("no display: run under tests/render/with-display.sh");
+        return;
+    }
+    RoamWorld world;
+    sky::LoopOptions opts;
+    opts.headless = false;
+    world.loop = std::make_unique<sky::GameLoop>(opts);
+    sky::WindowConfig cfg;
+    cfg.width = 1280;
+    cfg.height = 720;
+    cfg.vsync = false;
+    std::string error;
+    auto window = sky::Window::open(cfg, nullptr, &error);
+    auto* rs = world.loop->system<sky::RenderSystem>();
+    if (!window || !rs || !rs->attachWindow(window->sdl(), window->glContext(), &error)) {
+        state.SkipWithError(("no GL window: " + error).c_str());
+        return;
+    }
+    sky::QualitySettings::setQualityLevel(2);
+    const int where = (int)state.range(0);
+    world.store->setString("ModeSelected", "Classic");
+    world.store->setInt("LevelSelected", 3);
+    sky::SceneManager::loadSceneNow(where == 2 ? 3 : kFreeRoam);
+    world.loop->frame(1.0f / 60), window->swap();
+    if (where == 1)
+        if (sky::GameObject* car = sky::GameObject::findWithTag("Car")) {
+            car->transform().setPosition({450, 1, -600});
+            if (auto* rb = car->getComponent<sky::Rigidbody>()) rb->setVelocity(glm::vec3(0));
+        }
+    for (int i = 0; i < 60; ++i) world.loop->frame(1.0f / 60), window->swap();  // the camera settles
+    for (auto _ : state) {
+        world.loop->frame(1.0f / 60);
+        window->swap();
+        glFinish();
+    }
+    const auto& st = rs->stats();
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["cpu_ms"] = st.frameMs;
+    state.SetLabel(where == 0 ? "free roam: town" : where == 1 ? "free roam: stunt park" : "career level 1");
+    rs->detachWindow();
+    world.loop.reset();
+}
+BENCHMARK(BM_RenderFreeRoam)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
