@@ -7,6 +7,31 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
+namespace {
+// The leak check runs at exit, after SDL and the GL loader have unloaded D-Bus and the
+// Mesa driver, when it can no longer name them for cmake/lsan.supp. Kept loaded, they
+// are named and suppressed, and the check stays on for everything of ours.
+int keepLoaded(dl_phdr_info* info, size_t, void*) {
+    const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+    for (std::string_view system : {"libdbus-1.so", "_dri.so", "libgallium", "libGLX_mesa.so", "libglapi.so"})
+        if (name.find(system) != std::string_view::npos) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void keepSystemLibrariesLoaded() { dl_iterate_phdr(keepLoaded, nullptr); }
+const bool kDbusKept = [] { return dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE) != nullptr; }();
+}  // namespace
+#else
+namespace {
+void keepSystemLibrariesLoaded() {}
+}  // namespace
+#endif
+
 namespace skytest {
 
 void GlFixture::SetUp() {
@@ -31,6 +56,7 @@ void GlFixture::SetUp() {
     window_ = sky::Window::open(cfg, nullptr, &error);
     ASSERT_TRUE(window_) << error;
     ASSERT_TRUE(renderer_->attachWindow(window_->sdl(), window_->glContext(), &error)) << error;
+    keepSystemLibrariesLoaded();
 }
 
 void GlFixture::TearDown() {
