@@ -39,6 +39,7 @@ constexpr float kRunPast = 40.0f;      // metres the line goes on past the last 
 constexpr float kRingCruise = 30.0f;   // m/s on a ring run or time trial
 constexpr float kTrapCruise = 60.0f;   // flat out at the speed traps
 constexpr float kWreckCruise = 14.0f;  // between breakable targets
+constexpr float kCornerRadius = 9.0f; // metres, round a street corner
 constexpr float kMissedBy = 12.0f;     // metres past a ring's place along the line that count as a miss
 constexpr float kPanelWait = 10.0f;    // seconds a popup may take to come up
 constexpr float kPayWait = LevelManager::kResultDelay + 3.0f;
@@ -98,6 +99,7 @@ void MissionPilot::setup() {
     sky::VehicleRoot* body = carBody();
     if (!d || !car || !body) return;  // the car spawns in the scene's first frame
     d->timeLimit = 1e9f;  // the pilot keeps its own clock
+    d->braking = 6;       // plans its stops for the corners between rings with room to spare
     sky::GameObject* marker = nullptr;
     for (size_t i = 0; i < mm->gameObject().childCount(); ++i)
         if (mm->gameObject().child(i)->name() == std::to_string(mission)) marker = mm->gameObject().child(i);
@@ -231,8 +233,45 @@ void MissionPilot::planRings() {
     sky::VehicleRoot* body = carBody();
     if (!lm || !body) return;
     const int k = std::max(1, lm->collectedRings);
-    std::vector<glm::vec3> points{body->transform().position()};
-    for (int i = k; i < lm->ringCount(); ++i) points.push_back(lm->ringPosition[i]);
+    std::vector<glm::vec3> rings{body->transform().position()};
+    for (int i = k; i < lm->ringCount(); ++i) rings.push_back(lm->ringPosition[i]);
+    // Two rings either side of a street corner: round the corner, not through the block.
+    sky::QueryOptions solid;
+    solid.hitTriggers = false;
+    solid.ignoreBody = body->rigidbody();
+    sky::Physics::syncTransforms();
+    auto clear = [&](glm::vec3 a, glm::vec3 b) {
+        glm::vec3 d = b - a;
+        d.y = 0;
+        float len = glm::length(d);
+        if (len < 1e-3f) return true;
+        sky::RaycastHit hit;
+        for (float h : {0.5f, 1.2f})
+            if (sky::Physics::raycast(glm::vec3(a.x, a.y + h, a.z), d / len, len, hit, solid)) return false;
+        return true;
+    };
+    std::vector<glm::vec3> points{rings[0]};
+    for (size_t i = 1; i < rings.size(); ++i) {
+        const glm::vec3 a = points.back(), b = rings[i];
+        if (!clear(a, b))
+            for (glm::vec3 corner : {glm::vec3(a.x, a.y, b.z), glm::vec3(b.x, a.y, a.z)})
+                if (clear(a, corner) && clear(corner, b)) {
+                    // Rounded, as a driver takes a junction: in, across the arc, out.
+                    glm::vec3 in = corner - a, out = b - corner;
+                    in.y = out.y = 0;
+                    float r = std::min({kCornerRadius, glm::length(in) / 2, glm::length(out) / 2});
+                    if (r > 0.5f) {
+                        in = glm::normalize(in), out = glm::normalize(out);
+                        points.push_back(corner - in * r);
+                        points.push_back(corner + (out - in) * (r * 0.29f));
+                        points.push_back(corner + out * r);
+                    } else {
+                        points.push_back(corner);
+                    }
+                    break;
+                }
+        points.push_back(b);
+    }
     if (points.size() < 2) return;
     glm::vec3 last = points.back(), before = points[points.size() - 2];
     glm::vec3 dir = last - before;
@@ -311,6 +350,11 @@ void MissionPilot::drive() {
     Autopilot* d = driver_.get();
     sky::VehicleRoot* body = carBody();
     if (!d || !body) return;
+    if (std::getenv("PILOT_DEBUG") && (int)(phaseClock_ * 60) % 15 == 0) {
+        glm::vec3 p = body->transform().position();
+        std::fprintf(stderr, "drive %.2f: car %.1f %.1f %.1f speed %.1f rings %d along %.0f/%.0f %s\n", phaseClock_, p.x, p.y, p.z,
+                     body->speed(), lm->collectedRings, d->progress(), d->lineLength(), d->failure().c_str());
+    }
     if (d->state() == Autopilot::State::Failed) return recover(d->failure().c_str());
     // A ring driven past without counting: back to the last one and on again.
     if (!wreckMode_ && lm->collectedRings < lm->ringCount()) {
@@ -323,7 +367,7 @@ void MissionPilot::drive() {
     // The end of the line with targets still to break: the next round.
     if (wreckMode_ && d->progress() >= d->lineLength() - 2) planTargets();
     stillFor_ = std::abs(body->speed()) < 0.5f ? stillFor_ + sky::Time::deltaTime() : 0;
-    if (stillFor_ > 6) recover("standing still");
+    if (stillFor_ > 3) recover("standing still");
 }
 
 void MissionPilot::paying() {
