@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -322,7 +321,6 @@ void MissionPilot::recover(const char* why) {
 
 void MissionPilot::drive() {
     LevelManager* lm = course_.get();
-    MissionManager* mm = manager_.get();
     if (!lm) return lose("the course went away before it was won");
     courseTime_ += sky::Time::deltaTime();
     score_ = trapMode_ ? lm->SpeedTrap_Score : wreckMode_ ? (float)lm->collectedRings : (float)std::max(0, lm->collectedRings - 1);
@@ -337,24 +335,15 @@ void MissionPilot::drive() {
         bool popup = hud && isActive(hud->losePopup.get());
         return lose(std::string(lm->timeMode || limit_ > 0 ? "out of time" : "lost") + (popup ? " (lose popup)" : ""));
     }
-    (void)mm;
     if (lm->levelState < 1) return;
     if (plannedAt_ < 0) return wreckMode_ ? planTargets() : planRings();
     if (!wreckMode_ && lm->collectedRings != plannedAt_) {
         plannedAt_ = lm->collectedRings;
         if (lm->collectedRings < lm->ringCount()) aim_ = lm->ringPosition[lm->collectedRings];
     }
-    if (wreckMode_ && lm->collectedRings != plannedAt_ && phaseClock_ > 0) {
-        plannedAt_ = lm->collectedRings;
-    }
     Autopilot* d = driver_.get();
     sky::VehicleRoot* body = carBody();
     if (!d || !body) return;
-    if (std::getenv("PILOT_DEBUG") && (int)(phaseClock_ * 60) % 15 == 0) {
-        glm::vec3 p = body->transform().position();
-        std::fprintf(stderr, "drive %.2f: car %.1f %.1f %.1f speed %.1f rings %d along %.0f/%.0f %s\n", phaseClock_, p.x, p.y, p.z,
-                     body->speed(), lm->collectedRings, d->progress(), d->lineLength(), d->failure().c_str());
-    }
     if (d->state() == Autopilot::State::Failed) return recover(d->failure().c_str());
     // A ring driven past without counting: back to the last one and on again.
     if (!wreckMode_ && lm->collectedRings < lm->ringCount()) {
