@@ -17,7 +17,7 @@ bool number(const char* text, T& out) {
 const char* CommandLine::usage() {
     return "usage: skyway [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--seed N] [--scenario FILE]\n"
            "              [--frames N] [--frame-dt SECONDS] [--screenshot FILE] [--width W] [--height H]\n"
-           "              [--promo-url URL] [--autopilot] [--scene-file FILE]\n";
+           "              [--promo-url URL] [--autopilot [--mission N [--tier T]]] [--scene-file FILE]\n";
 }
 
 std::string CommandLine::parse(int argc, char** argv) {
@@ -50,6 +50,10 @@ std::string CommandLine::parse(int argc, char** argv) {
         } else if (a == "--frames") {
             if (!value(v) || !number(v, frames) || frames < 0)
                 return "--frames needs a whole number from 0 to " + std::to_string(std::numeric_limits<long long>::max());
+        } else if (a == "--mission") {
+            if (!value(v) || !number(v, mission) || mission < 0) return "--mission needs a mission index (0 or more)";
+        } else if (a == "--tier") {
+            if (!value(v) || !number(v, tier) || tier < 0 || tier > 2) return "--tier needs 0, 1 or 2";
         } else if (a == "--width") {
             if (!value(v) || !number(v, width) || width <= 0 || width > kMaxSide)
                 return "--width needs a whole number from 1 to " + std::to_string(kMaxSide);
@@ -68,6 +72,8 @@ std::string CommandLine::parse(int argc, char** argv) {
             return "unknown option " + a;
         }
     }
+    if (mission >= 0 && !autopilot) return "--mission is driven by the autopilot: add --autopilot";
+    if (tier > 0 && mission < 0) return "--tier needs --mission";
     return {};
 }
 

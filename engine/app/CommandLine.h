@@ -1,7 +1,7 @@
 #pragma once
 // skyway [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--seed N] [--scenario FILE]
 //        [--frames N] [--frame-dt SECONDS] [--screenshot FILE] [--width W] [--height H]
-//        [--promo-url URL] [--autopilot] [--scene-file FILE]
+//        [--promo-url URL] [--autopilot [--mission N [--tier T]]] [--scene-file FILE]
 #include <optional>
 #include <string>
 
@@ -24,6 +24,8 @@ struct CommandLine {
     static constexpr int kMaxSide = 16384;  // widest window or screenshot, in pixels
     std::string promoUrl;
     bool autopilot = false;
+    int mission = -1;  // a free-roam mission for the autopilot to drive; -1: none
+    int tier = 0;      // its difficulty tier, 0 to 2
     bool help = false;
 
     // Returns an error text, or empty when the arguments are fine.

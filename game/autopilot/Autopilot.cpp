@@ -134,7 +134,7 @@ void Autopilot::update() {
         car_ = sky::GameObject::findWithTag("Car");
         if (sky::GameObject* c = car_.get()) {
             root_ = c->getComponent<sky::VehicleRoot>();
-            buildLine();
+            if (!lineGiven_) buildLine();
             sky::Log::debug("autopilot: " + std::string(line_.planned() ? "follows the driving line" : "follows the road") +
                             " (" + std::to_string((int)line_.length()) + " m)");
             reader_ = c->getComponent<MobileInputGet>();
@@ -213,8 +213,22 @@ float Autopilot::steerFor(sky::VehicleRoot& car, const glm::vec3& target) const 
     return std::clamp(wheel / std::max(lock, 0.5f), -1.0f, 1.0f);
 }
 
+void Autopilot::follow(AutopilotLine line) {
+    line_ = std::move(line);
+    lineGiven_ = true;
+    hint_ = 0;
+    along_ = 0;
+    stillFor_ = 0;
+    upsideDownFor_ = 0;
+    failure_.clear();
+    state_ = State::Driving;
+}
+
 void Autopilot::drive(sky::VehicleRoot& car) {
-    if (line_.empty()) return;
+    if (line_.empty()) {
+        if (lineGiven_) send(0, 0, 0, 1);
+        return;
+    }
     glm::vec3 p = car.transform().position();
     along_ = line_.project(p, hint_);
     float v = car.forwardSpeed();

@@ -43,6 +43,10 @@ public:
     // "Level 3 (Classic): finished in 41.2 s, 3 of 3 checkpoints" and the like.
     std::string resultLine() const;
 
+    // Drives this line from now on in place of the scene's (a mission's course), from a
+    // fresh start: driving, not stuck, no failure. An empty line holds the car on its brake.
+    void follow(AutopilotLine line);
+
     void start() override;
     void update() override;
     void fixedUpdate() override;
@@ -72,6 +76,7 @@ private:
     float upsideDownFor_ = 0;
     float wheelbase_ = 2.65f;
     State state_ = State::Waiting;
+    bool lineGiven_ = false;
     std::string failure_;
 };
 

@@ -97,17 +97,36 @@ AutopilotLine AutopilotLine::traceRoad(const glm::vec3& start, const glm::vec3& 
     // The waypoints not yet reached, and at least the last one: the line ends there.
     for (size_t i = std::min(next, waypoints.size() - 1); i < waypoints.size(); ++i)
         if (flatDistance(line.points_.back().pos, waypoints[i]) > 1e-3f) line.add(waypoints[i], 0);
-    line.speedsFromBends();
+    line.speedsFromBends(kTracedSpeed, kTracedCornerSpeed);
     return line;
 }
 
-void AutopilotLine::speedsFromBends() {
+AutopilotLine AutopilotLine::through(const std::vector<glm::vec3>& points, float cruise, float endSpeed) {
+    constexpr float kStep = 4.0f;  // metres between points, so a bend spreads over a few of them
+    AutopilotLine line;
+    for (const glm::vec3& p : points) {
+        if (line.points_.empty()) {
+            line.add(p, 0);
+            continue;
+        }
+        glm::vec3 from = line.points_.back().pos;
+        float d = flatDistance(from, p);
+        if (d < 1e-3f) continue;
+        int pieces = std::max(1, (int)std::ceil(d / kStep));
+        for (int i = 1; i <= pieces; ++i) line.add(from + (p - from) * ((float)i / pieces), 0);
+    }
+    line.speedsFromBends(cruise, std::min(cruise, kTracedCornerSpeed));
+    if (!line.points_.empty()) line.points_.back().speed = endSpeed;
+    return line;
+}
+
+void AutopilotLine::speedsFromBends(float top, float corner) {
     // How much the heading turns over a few points gives the radius to take it at.
     constexpr float kLateral = 6.0f;  // m/s^2
     const size_t n = points_.size();
     for (size_t i = 0; i < n; ++i) {
         size_t a = i >= 2 ? i - 2 : 0, b = std::min(n - 1, i + 2);
-        float speed = kTracedSpeed;
+        float speed = top;
         if (a + 1 <= i && i + 1 <= b) {
             glm::vec3 in = points_[i].pos - points_[a].pos, out = points_[b].pos - points_[i].pos;
             in.y = out.y = 0;
@@ -117,9 +136,9 @@ void AutopilotLine::speedsFromBends() {
                 if (turn > 1e-3f) speed = std::min(speed, std::sqrt(kLateral * len / turn));
             }
         }
-        points_[i].speed = std::max(kTracedCornerSpeed, speed);
+        points_[i].speed = std::max(corner, speed);
     }
-    if (n) points_.back().speed = kTracedCornerSpeed;
+    if (n) points_.back().speed = corner;
 }
 
 float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {

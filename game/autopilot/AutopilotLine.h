@@ -30,6 +30,11 @@ public:
     static AutopilotLine traceRoad(const glm::vec3& start, const glm::vec3& heading,
                                    const std::vector<glm::vec3>& waypoints, const GroundProbe& ground);
 
+    // Straight from point to point (a course of rings or targets on open ground), every
+    // few metres, at up to `cruise` m/s and slower where it bends; `endSpeed` at the last
+    // point (0: come to a stop there).
+    static AutopilotLine through(const std::vector<glm::vec3>& points, float cruise, float endSpeed);
+
     bool empty() const { return points_.size() < 2; }
     // A driving line from the generator already slows down ahead of every slower stretch
     // (and knows where a flight must not be braked); a traced line does not.
@@ -49,7 +54,7 @@ public:
 
 private:
     void add(const glm::vec3& pos, float speed);
-    void speedsFromBends();
+    void speedsFromBends(float top, float corner);
     size_t segmentAt(float along) const;
     std::vector<Point> points_;
     bool planned_ = false;

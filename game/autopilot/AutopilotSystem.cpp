@@ -16,6 +16,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/autopilot/MissionPilot.h"
+#include "game/missions/MissionManager.h"
 #include "game/level/GameManager.h"
 
 namespace stunts {
@@ -38,10 +40,11 @@ const bool kRegistered = [] {
     });
     sky::Application::addStartupHook([](const sky::CommandLine& cl, sky::GameLoop& loop) {
         if (!cl.autopilot) return;
-        AutopilotSystem::setEnabled(true);
         // A scenario decides itself when it is done, and a screenshot run goes on to its
         // last frame; a plain run ends with the result.
         AutopilotSystem::setQuitOnResult(cl.scenario.empty() && cl.screenshot.empty());
+        if (cl.mission >= 0) AutopilotSystem::setMission(cl.mission, cl.tier);
+        AutopilotSystem::setEnabled(true);
         // A run stopped by a signal still says how far the car got.
         sky::Application::addStopHook([](int) { AutopilotSystem::reportNow(); });
         (void)loop;
@@ -79,8 +82,17 @@ void AutopilotSystem::setQuitOnResult(bool quit) {
 
 Autopilot* AutopilotSystem::current() { return live_ ? live_->autopilot_.get() : nullptr; }
 
+MissionPilot* AutopilotSystem::currentMission() { return live_ ? live_->pilot_.get() : nullptr; }
+
+void AutopilotSystem::setMission(int index, int tier) {
+    if (!live_) return;
+    live_->mission_ = index;
+    live_->tier_ = tier;
+}
+
 void AutopilotSystem::sceneLoaded(sky::Scene&) {
     autopilot_ = {};
+    pilot_ = {};
     reported_ = false;
     if (enabled_) attach();
 }
@@ -89,15 +101,37 @@ void AutopilotSystem::attach() {
     if (autopilot_) return;
     // Only levels: a scene with a level controller or a driving line of its own.
     const auto& settings = sky::SceneManager::activeScene().settings();
-    if (!sky::GameObject::findObjectOfType<GameManager>() && !settings.contains("drivingLine")) return;
+    const bool level = sky::GameObject::findObjectOfType<GameManager>() || settings.contains("drivingLine");
+    if (!level) return;  // a menu or loading screen
+    if (mission_ >= 0 && !sky::GameObject::findObjectOfType<MissionManager>()) {
+        // A mission asked for in a level without any: say so rather than drive the level.
+        std::printf("autopilot: %s has no free-roam missions to drive mission %d in\n",
+                    sky::SceneManager::activeScene().name().c_str(), mission_);
+        std::fflush(stdout);
+        if (quitOnResult_) {
+            sky::Application::setExitStatus(1);
+            sky::Application::quit();
+        }
+        return;
+    }
     sky::GameObject* o = sky::createGameObject("Autopilot");
     autopilot_ = o->addComponent<Autopilot>();
+    if (mission_ >= 0) {
+        pilot_ = o->addComponent<MissionPilot>();
+        pilot_->mission = mission_;
+        pilot_->tier = tier_;
+    }
     reported_ = false;
 }
 
 void AutopilotSystem::endFrame() {
+    if (reported_) return;
+    if (pilot_) {
+        if (pilot_->done()) report();
+        return;
+    }
     Autopilot* a = autopilot_.get();
-    if (!a || reported_ || !a->done()) return;
+    if (!a || !a->done()) return;
     report();
 }
 
@@ -109,13 +143,15 @@ void AutopilotSystem::report() {
     Autopilot* a = autopilot_.get();
     if (!a) return;
     reported_ = true;
-    std::string line = a->resultLine();
+    MissionPilot* p = pilot_.get();
+    std::string line = p ? p->resultLine() : a->resultLine();
     sky::Log::debug(line);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (quitOnResult_) {
         // A plain run tells its caller how the drive went.
-        sky::Application::setExitStatus(a->state() == Autopilot::State::Finished ? 0 : 1);
+        bool good = p ? p->won() : a->state() == Autopilot::State::Finished;
+        sky::Application::setExitStatus(good ? 0 : 1);
         sky::Application::quit();
     }
 }

@@ -2,13 +2,15 @@
 // Turns the autopilot on and off: from the command line (--autopilot drives the scene it
 // starts and ends the program with a result line), from scenarios ("autopilot on|off"),
 // and from tests. While on, every level scene that loads gets an Autopilot; when one
-// finishes or fails, its result line is printed once.
+// finishes or fails, its result line is printed once. With a mission chosen (--mission N
+// --tier T), the free-roam map gets a MissionPilot instead, and its result is printed.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 
 namespace stunts {
 
 class Autopilot;
+class MissionPilot;
 
 class AutopilotSystem : public sky::EngineSystem {
 public:
@@ -25,6 +27,10 @@ public:
     static void setQuitOnResult(bool quit);
     // The autopilot of the current scene, if any.
     static Autopilot* current();
+    // From now on, a scene with free-roam missions gets a MissionPilot that drives mission
+    // `index` at `tier` instead of the scene's own line; -1 goes back to plain driving.
+    static void setMission(int index, int tier);
+    static MissionPilot* currentMission();
     // Prints the result line now unless it was printed (a run stopped by a signal).
     static void reportNow();
 
@@ -36,6 +42,9 @@ private:
     bool quitOnResult_ = false;
     bool reported_ = false;
     sky::Ref<Autopilot> autopilot_;
+    sky::Ref<MissionPilot> pilot_;
+    int mission_ = -1;
+    int tier_ = 0;
 };
 
 }  // namespace stunts

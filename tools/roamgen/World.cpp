@@ -123,6 +123,8 @@ Json stuntPark(const Json& p) {
     const double h = 5, gx = c.x + 60;
     kids.push_back(ramp("Gap Run-up", {gx, 0, c.z - 150}, 0, 40, h, 12));
     kids.push_back(box("Take-off Deck", {gx, h - 0.5, c.z - 100}, {12, 1, 20}, kConcrete));
+    // A lip at the edge lifts the car over the gap from a run-up a player can make.
+    kids.push_back(ramp("Gap Kicker", {gx, h, c.z - 98}, 0, 8, 1.5, 12));
     kids.push_back(box("Landing Deck", {gx, h - 0.5, c.z - 55}, {14, 1, 30}, kConcrete));
     kids.push_back(ramp("Gap Run-down", {gx, h, c.z - 40}, 0, 40, -h, 12));
     kids.push_back(box("Gap Floor", {gx, -0.4, c.z - 77.5}, {12, 0.2, 15}, kM + "Hazard", 0, 0, false));

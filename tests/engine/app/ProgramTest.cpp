@@ -154,7 +154,10 @@ TEST(Program, NumbersOutOfRangeNameTheirArgument) {
     for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--frames", "-3"}, "--frames needs a whole number from 0 to"},
              {{"--scene", "99999999999"}, "--scene: the build index 99999999999 is out of range"},
-             {{"--width", "1000000"}, "--width needs a whole number from 1 to 16384"}}) {
+             {{"--width", "1000000"}, "--width needs a whole number from 1 to 16384"},
+             {{"--autopilot", "--mission", "-1"}, "--mission needs a mission index (0 or more)"},
+             {{"--autopilot", "--mission", "3", "--tier", "3"}, "--tier needs 0, 1 or 2"},
+             {{"--mission", "3"}, "--mission is driven by the autopilot: add --autopilot"}}) {
         ProgramRun bad = runToEnd(args, dir);
         EXPECT_EQ(bad.status, 2) << bad.output;
         EXPECT_NE(bad.output.find("skyway: " + message), std::string::npos) << bad.output;
