@@ -35,6 +35,18 @@ bool Frustum::intersects(const Bounds& b) const {
     return true;
 }
 
+bool ShadowReach::reaches(const Bounds& b) const {
+    glm::vec3 c = b.center(), e = b.extents() + glm::vec3(margin);
+    for (const auto& p : view.planes) {
+        float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+        float d = glm::dot(glm::vec3(p), c) + p.w;
+        // Distance to a plane changes linearly along the sweep: outside at both ends is
+        // outside all the way.
+        if (d < -r && d + glm::dot(glm::vec3(p), sweep) < -r) return false;
+    }
+    return true;
+}
+
 const Material& DrawList::defaultMaterial() {
     static const auto m = [] {
         auto mat = Material::create("Standard", "Default-Material");
@@ -49,15 +61,18 @@ void DrawList::clear() {
     opaque.clear();
     transparent.clear();
     visibleRenderers = 0;
+    culledRenderers = 0;
 }
 
-void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters) {
+void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach) {
     clear();
+    const bool shadowCasters = reach != nullptr;
     struct Item {
         const Mesh* mesh;
         const Material* material;
         const glm::mat4* world;
-        bool mirrored, receive;
+        const MeshRenderer::DrawState* state;
+        bool receive;
         float distance;
     };
     std::vector<Item> solid, blended;
@@ -69,18 +84,20 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCa
         if (shadowCasters && isTransparent) continue;
         auto mesh = r->currentMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const glm::mat4& world = r->worldMatrix();
-        Bounds b = mesh->bounds().transformed(world);
-        if (!frustum.intersects(b)) continue;
-        bool mirrored = glm::determinant(glm::mat3(world)) < 0;
-        Item it{mesh.get(), mat, &world, mirrored, r->receiveShadows, glm::length(b.center() - eye)};
+        const MeshRenderer::DrawState& state = r->drawState(*mesh);
+        if (!frustum.intersects(state.bounds) || (reach && !reach->reaches(state.bounds))) {
+            ++culledRenderers;
+            continue;
+        }
+        Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, r->receiveShadows && !shadowCasters,
+                glm::length(state.bounds.center() - eye)};
         (isTransparent ? blended : solid).push_back(it);
     }
     visibleRenderers = (int)(solid.size() + blended.size());
     std::sort(solid.begin(), solid.end(), [](const Item& a, const Item& b) {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.state->mirrored != b.state->mirrored) return a.state->mirrored < b.state->mirrored;
         return a.receive < b.receive;
     });
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
@@ -91,15 +108,14 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCa
     auto push = [&](const Item& it) {
         InstanceData d;
         d.model = *it.world;
-        glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(*it.world)));
-        for (int i = 0; i < 3; ++i) d.normal[i] = glm::vec4(n[i], 0.0f);
+        for (int i = 0; i < 3; ++i) d.normal[i] = it.state->normal[i];
         instances.push_back(d);
     };
     for (const Item& it : solid) {
         DrawBatch* last = opaque.empty() ? nullptr : &opaque.back();
-        if (!last || last->mesh != it.mesh || last->material != it.material || last->mirrored != it.mirrored ||
+        if (!last || last->mesh != it.mesh || last->material != it.material || last->mirrored != it.state->mirrored ||
             last->receiveShadows != it.receive)
-            opaque.push_back({it.mesh, it.material, it.mirrored, it.receive, (uint32_t)instances.size(), 0});
+            opaque.push_back({it.mesh, it.material, it.state->mirrored, it.receive, (uint32_t)instances.size(), 0});
         push(it);
         opaque.back().count++;
     }
@@ -110,7 +126,7 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, bool shadowCa
         return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
     });
     for (const Item& it : blended) {
-        transparent.push_back({it.mesh, it.material, it.mirrored, it.receive, (uint32_t)instances.size(), 1});
+        transparent.push_back({it.mesh, it.material, it.state->mirrored, it.receive, (uint32_t)instances.size(), 1});
         push(it);
     }
 }

@@ -18,6 +18,16 @@ struct Frustum {
     bool intersects(const Bounds& box) const;
 };
 
+// Where a shadow pass's casters must throw their shadows to matter: the camera's view,
+// and the way (and reach) of the light. A caster whose box, swept along the light, stays
+// outside one plane of the view shades nothing the camera sees.
+struct ShadowReach {
+    Frustum view;
+    glm::vec3 sweep{0.0f};  // light direction times the farthest a shadow reaches
+    float margin = 0.0f;    // world width of the filter around a shadow's edge
+    bool reaches(const Bounds& caster) const;
+};
+
 struct InstanceData {
     glm::mat4 model;
     glm::vec4 normal[3];  // rows of the normal matrix (inverse transpose), padded
@@ -34,15 +44,17 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    // Collects enabled mesh renderers inside the frustum. For a shadow pass only casters
-    // count and transparent renderers are left out.
-    void build(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters);
+    // Collects enabled mesh renderers inside the frustum. For a shadow pass (reach set)
+    // only casters count whose shadow can reach the view, transparent renderers are left
+    // out, and batches join across materials (depth needs none: their material is null).
+    void build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach = nullptr);
     void clear();
 
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
     int visibleRenderers = 0;
+    int culledRenderers = 0;  // left out as outside the frustum
 
     // Drawn when a renderer has no material.
     static const Material& defaultMaterial();

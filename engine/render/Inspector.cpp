@@ -86,8 +86,8 @@ void Inspector::draw(const RenderStatsView& stats) {
         ImGui::End();
         return;
     }
-    ImGui::Text("%.1f ms/frame  %d draw calls  %d instances  %d shadow casters", stats.frameMs, stats.drawCalls,
-                stats.instances, stats.shadowCasters);
+    ImGui::Text("%.1f ms/frame  %d draw calls  %d instances (%d out of view)  %d shadow casters", stats.frameMs,
+                stats.drawCalls, stats.instances, stats.culled, stats.shadowCasters);
     int quality = QualitySettings::qualityLevel();
     if (ImGui::SliderInt("quality", &quality, 0, 2, QualitySettings::names()[quality].c_str()))
         QualitySettings::setQualityLevel(quality);

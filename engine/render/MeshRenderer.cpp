@@ -55,6 +55,20 @@ const glm::mat4& MeshRenderer::worldMatrix() const {
     return world_;
 }
 
-Bounds MeshRenderer::bounds() const { return currentMesh()->bounds().transformed(worldMatrix()); }
+const MeshRenderer::DrawState& MeshRenderer::drawState(const Mesh& mesh) const {
+    uint64_t v = transform().version();
+    if (v == drawVersion_ && &mesh == drawMesh_ && mesh.version() == drawMeshVersion_) return draw_;
+    const glm::mat4& world = worldMatrix();
+    draw_.bounds = mesh.bounds().transformed(world);
+    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(world)));
+    for (int i = 0; i < 3; ++i) draw_.normal[i] = glm::vec4(n[i], 0.0f);
+    draw_.mirrored = glm::determinant(glm::mat3(world)) < 0;
+    drawVersion_ = v;
+    drawMesh_ = &mesh;
+    drawMeshVersion_ = mesh.version();
+    return draw_;
+}
+
+Bounds MeshRenderer::bounds() const { return drawState(*currentMesh()).bounds; }
 
 }  // namespace sky

@@ -35,6 +35,15 @@ public:
     // The local-to-world matrix, cached until the transform moves.
     const glm::mat4& worldMatrix() const;
 
+    // What every pass asks of a renderer, kept until the transform moves or the mesh
+    // changes: most of a map stands still, so culling it costs a plane test per box.
+    struct DrawState {
+        Bounds bounds;                // world space
+        glm::vec4 normal[3];          // rows of the normal matrix (inverse transpose), padded
+        bool mirrored = false;        // negative scale: fronts wind the other way
+    };
+    const DrawState& drawState(const Mesh& mesh) const;
+
     static const std::vector<MeshRenderer*>& all();  // enabled renderers on active objects
 
     void onEnable() override;
@@ -44,6 +53,9 @@ private:
     std::shared_ptr<Material> instance_;
     mutable glm::mat4 world_{1.0f};
     mutable uint64_t worldVersion_ = ~0ull;
+    mutable DrawState draw_;
+    mutable const Mesh* drawMesh_ = nullptr;
+    mutable uint64_t drawMeshVersion_ = 0, drawVersion_ = ~0ull;
 };
 
 }  // namespace sky

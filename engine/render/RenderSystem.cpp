@@ -190,6 +190,7 @@ void RenderSystem::render() {
     stats_.drawCalls = counters.drawCalls;
     stats_.batches = counters.batches;
     stats_.instances = counters.instances;
+    stats_.culled = counters.culled;
     stats_.shadowCasters = counters.shadowCasters;
     stats_.particles = counters.particles;
     stats_.frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -22,6 +22,7 @@ struct RenderStatsView {
     int drawCalls = 0;      // instanced draws, sky, particles and post passes
     int batches = 0;        // mesh batches of the main passes
     int instances = 0;      // mesh renderers drawn by the main passes
+    int culled = 0;         // mesh renderers the main passes left out as outside the view
     int shadowCasters = 0;
     int particles = 0;
     float frameMs = 0;      // CPU time of the last render()

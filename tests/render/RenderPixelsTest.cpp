@@ -6,6 +6,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -197,4 +198,55 @@ TEST_F(GlFixture, FogTakesFarThingsToTheFogColour) {
     Rgb p = pixel(frame(), c.x, c.y);
     EXPECT_LT(p.r, 10);
     EXPECT_GT(p.b, 240);
+}
+
+// What the camera cannot see costs no draw: a box behind it or far to the side is left
+// out of the main pass, and comes back once it moves into view.
+TEST_F(GlFixture, WhatTheCameraCannotSeeIsNotDrawn) {
+    sky::GameObject* camObj = sky::createGameObject("Cam");
+    camObj->addComponent<sky::Camera>()->clearFlags = sky::CameraClearFlags::SolidColor;
+    place(sky::PrimitiveType::Box, {0, 0, 10}, {1, 1, 1}, colored("Unlit", {1, 0, 0, 1}));
+    auto* behind = place(sky::PrimitiveType::Box, {0, 0, -10}, {1, 1, 1}, colored("Unlit", {0, 1, 0, 1}));
+    place(sky::PrimitiveType::Sphere, {400, 0, 10}, {1, 1, 1}, colored("Unlit", {0, 0, 1, 1}));
+    sky::RgbaImage img = frame();
+    EXPECT_GT(pixel(img, width / 2, height / 2).r, 240);
+    EXPECT_EQ(renderer().stats().instances, 1);
+    EXPECT_EQ(renderer().stats().batches, 1);
+    EXPECT_EQ(renderer().stats().culled, 2);
+
+    behind->transform().setPosition({0, 0, 5});
+    img = frame();
+    EXPECT_GT(pixel(img, width / 2, height / 2).g, 240);
+    EXPECT_EQ(renderer().stats().instances, 2);
+    EXPECT_EQ(renderer().stats().culled, 1);
+}
+
+// Shadows are culled against the light's view, not the camera's: a tower behind the
+// camera still throws its shadow onto the ground in front of it.
+TEST_F(GlFixture, ACasterBehindTheCameraStillShadowsWhatItSees) {
+    sky::QualitySettings::setQualityLevel(2);
+    sky::GameObject* camObj = sky::createGameObject("Cam");
+    auto* cam = camObj->addComponent<sky::Camera>();
+    camObj->transform().setPosition({0, 2, 0});
+    camObj->transform().setEulerAngles({20, 0, 0});
+    sky::GameObject* sun = sky::createGameObject("Sun");
+    sun->transform().setEulerAngles({30, 0, 0});
+    auto* light = sun->addComponent<sky::Light>();
+    light->shadows = sky::LightShadows::Hard;
+    place(sky::PrimitiveType::Plane, {0, 0, 0}, {200, 1, 200}, colored("Standard", {0.7f, 0.7f, 0.7f, 1}));
+    place(sky::PrimitiveType::Box, {0, 5, -6}, {2, 10, 2}, colored("Standard", {0.85f, 0.1f, 0.1f, 1}));
+    glm::vec3 boxMin(-1, 0, -7), boxMax(1, 10, -5);
+    sky::Frustum view = sky::Frustum::fromMatrix(cam->viewProjectionMatrix());
+    ASSERT_FALSE(view.intersects({boxMin, boxMax}));
+
+    glm::vec3 dir = glm::normalize(light->transform().forward());
+    glm::vec3 shadowed(0, 0, 5), lit(4, 0, 5);
+    ASSERT_TRUE(shadowedByBox(shadowed, dir, boxMin, boxMax));
+    ASSERT_FALSE(shadowedByBox(lit, dir, boxMin, boxMax));
+    sky::RgbaImage img = frame();
+    glm::ivec2 sp = onScreen(*cam, shadowed, height), lp = onScreen(*cam, lit, height);
+    int dark = average(img, sp.x, sp.y, 1).brightness(), bright = average(img, lp.x, lp.y, 1).brightness();
+    EXPECT_LT(dark, bright * 0.7) << "shadow " << dark << " lit " << bright;
+    EXPECT_EQ(renderer().stats().instances, 1);  // the ground only
+    EXPECT_EQ(renderer().stats().shadowCasters, 2);
 }

@@ -183,8 +183,9 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
         case CameraClearFlags::Nothing: break;
     }
 
-    list_.build(Frustum::fromMatrix(cam.viewProjectionMatrix()), cam.transform().position(), false);
+    list_.build(Frustum::fromMatrix(cam.viewProjectionMatrix()), cam.transform().position());
     counters_.instances += (int)list_.instances.size();
+    counters_.culled += list_.culledRenderers;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(list_.instances.size() * sizeof(InstanceData)), list_.instances.data(),
                  GL_STREAM_DRAW);

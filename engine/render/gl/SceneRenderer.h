@@ -25,7 +25,7 @@ struct FrameTarget {
 };
 
 struct RenderCounters {
-    int cameras = 0, drawCalls = 0, batches = 0, instances = 0, shadowCasters = 0, particles = 0;
+    int cameras = 0, drawCalls = 0, batches = 0, instances = 0, culled = 0, shadowCasters = 0, particles = 0;
 };
 
 class SceneRenderer {

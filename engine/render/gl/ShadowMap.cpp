@@ -87,7 +87,13 @@ void ShadowMap::ensure(int size) {
 bool ShadowMap::render(const Camera& cam, const Light& light, int size, float distance, unsigned instanceBuffer) {
     drawCalls_ = casters_ = 0;
     fit_ = fitShadow(cam, light.transform().forward(), distance, size);
-    list_.build(Frustum::fromMatrix(fit_.viewProjection), cam.transform().position(), true);
+    // The light's box holds every caster that can shade the view; of those, only the ones
+    // whose shadow really falls into the view are drawn (what stands behind the camera
+    // with the sun ahead throws its shadow away from it).
+    ShadowReach reach{Frustum::fromMatrix(cam.viewProjectionMatrix()),
+                      glm::normalize(light.transform().forward()) * fit_.depthRange,
+                      (4.0f + std::abs(light.shadowNormalBias)) * fit_.texelWorld};
+    list_.build(Frustum::fromMatrix(fit_.viewProjection), cam.transform().position(), &reach);
     casters_ = (int)list_.instances.size();
     ensure(size);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

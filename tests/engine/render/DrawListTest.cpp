@@ -28,7 +28,9 @@ protected:
     }
     sky::DrawList build(bool casters = false) {
         sky::DrawList list;
-        list.build(sky::Frustum::fromMatrix(camera->viewProjectionMatrix()), camera->transform().position(), casters);
+        sky::Frustum view = sky::Frustum::fromMatrix(camera->viewProjectionMatrix());
+        sky::ShadowReach reach{view, glm::vec3(0, -100, 0), 0.0f};  // a sun overhead
+        list.build(view, camera->transform().position(), casters ? &reach : nullptr);
         return list;
     }
     skytest::EngineFixture engine;
@@ -118,4 +120,36 @@ TEST_F(DrawListTest, ShadowFitHoldsTheShadowedPartOfTheView) {
             EXPECT_LE(std::abs(clip.z / clip.w), 1.0f);
         }
     EXPECT_GT(fit.texelWorld, 0.0f);
+}
+
+TEST_F(DrawListTest, ShadowListsKeepCastersWhoseShadowReachesTheViewAndJoinMaterials) {
+    sky::Frustum view = sky::Frustum::fromMatrix(camera->viewProjectionMatrix());
+    glm::mat4 huge(1e-4f);
+    huge[3][3] = 1.0f;
+    sky::Frustum everywhere = sky::Frustum::fromMatrix(huge);  // the light's box, 10 km wide
+    auto casters = [&](glm::vec3 sweep) {
+        sky::ShadowReach reach{view, sweep, 0.1f};
+        sky::DrawList list;
+        list.build(everywhere, camera->transform().position(), &reach);
+        return list;
+    };
+    box({0, 0, 10});
+    box({0, 0, 12})->material()->setColor({1, 0, 0, 1});
+    box({0, 5, -20});  // behind the camera, up high
+    // Sun behind the camera: the high box's shadow falls forward into the view.
+    sky::DrawList forward = casters(glm::vec3(0, -20, 60));
+    EXPECT_EQ(forward.instances.size(), 3u);
+    ASSERT_EQ(forward.opaque.size(), 1u) << "depth needs no material";
+    EXPECT_EQ(forward.opaque[0].material, nullptr);
+    // Sun ahead: it falls away behind.
+    EXPECT_EQ(casters(glm::vec3(0, -20, -60)).instances.size(), 2u);
+}
+
+TEST_F(DrawListTest, CachedBoundsFollowTheMesh) {
+    auto* r = box({0, 0, 10});
+    EXPECT_NEAR(r->bounds().extents().y, 0.5f, 1e-5f);
+    r->mesh = sky::PrimitiveType::Plane;  // flat
+    EXPECT_NEAR(r->bounds().extents().y, 0.0f, 1e-5f);
+    r->transform().setLocalScale({4, 1, 4});
+    EXPECT_NEAR(r->bounds().extents().x, 2.0f, 1e-5f);
 }
