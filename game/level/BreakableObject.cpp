@@ -16,7 +16,6 @@
 #include "game/level/LevelManager.h"
 #include "game/level/PickUp.h"
 #include "game/state/Prefs.h"
-#include "game/vehicle/SoundAtCamera.h"
 
 namespace stunts {
 
@@ -61,12 +60,7 @@ void BreakableObject::countTarget() {
     if (!_LevelManager) _LevelManager = runningCourse();
     LevelManager* lm = _LevelManager.get();
     if (!lm) return;
-    const std::string& name = gameObject().name();
-    if (name != std::to_string(lm->collectedRings) && !lm->destructionMode_) return;
-    if (name != "0") playSoundAtCamera("RingSound");
-    lm->collectedRings += 1;
-    lm->IsTaskComplete();
-    lm->NextRing();
+    stunts::countTarget(*lm, gameObject().name());
 }
 
 void BreakableObject::triggerBreak() {

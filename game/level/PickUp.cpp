@@ -39,14 +39,18 @@ void PickUp::onTriggerEnter(sky::Collider& other) {
     if (!_LevelManager) _LevelManager = runningCourse();
     LevelManager* lm = _LevelManager.get();
     if (!lm) return;
-    const std::string& name = gameObject().name();
-    if (name != std::to_string(lm->collectedRings) && !lm->destructionMode_) return;
-    if (name != "0") playSoundAtCamera("RingSound");
-    lm->collectedRings += 1;
-    lm->IsTaskComplete();
-    lm->NextRing();
+    if (!countTarget(*lm, gameObject().name())) return;
     if (sky::GameObject* root = gameObject().root()) root->setActive(false);
     Prefs::addFloat("CollectCheckpoint", 1.0f);
+}
+
+bool countTarget(LevelManager& course, const std::string& targetName) {
+    if (targetName != std::to_string(course.collectedRings) && !course.destructionMode_) return false;
+    if (targetName != "0") playSoundAtCamera("RingSound");
+    course.collectedRings += 1;
+    course.IsTaskComplete();
+    course.NextRing();
+    return true;
 }
 
 }  // namespace stunts

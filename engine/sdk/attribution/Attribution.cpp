@@ -1,6 +1,7 @@
 #include "engine/sdk/attribution/Attribution.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PercentEncode.h"
 
 namespace sky {
 
@@ -13,22 +14,6 @@ std::vector<AttributionCall>& history() {
 
 std::string capped(const std::string& s) { return s.size() > Attribution::kMaxParamLength ? s.substr(0, Attribution::kMaxParamLength) : s; }
 
-std::string percentEncoded(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 AttributionParams cappedParams(const AttributionParams& params) {
     AttributionParams out;
@@ -40,8 +25,8 @@ AttributionParams cappedParams(const AttributionParams& params) {
 }
 
 std::string describe(const AttributionCall& c) {
-    std::string s = c.kind + " app=" + c.appId + " campaign=" + percentEncoded(c.campaign);
-    for (const auto& [k, v] : c.params) s += " " + percentEncoded(k) + "=" + percentEncoded(v);
+    std::string s = c.kind + " app=" + c.appId + " campaign=" + percentEncode(c.campaign);
+    for (const auto& [k, v] : c.params) s += " " + percentEncode(k) + "=" + percentEncode(v);
     return s;
 }
 
@@ -77,9 +62,9 @@ void Attribution::attributeAndOpenStore(const std::string& appId, const std::str
                                         const std::function<void(const std::string& link)>& onLink) {
     if (!accepted(appId, "click")) return;
     AttributionCall call{"click", appId, capped(campaign), cappedParams(params), ""};
-    std::string referrer = "utm_campaign=" + percentEncoded(call.campaign);
-    for (const auto& [k, v] : call.params) referrer += "&" + percentEncoded(k) + "=" + percentEncoded(v);
-    call.link = std::string(kStoreDetails) + appId + "&referrer=" + percentEncoded(referrer);
+    std::string referrer = "utm_campaign=" + percentEncode(call.campaign);
+    for (const auto& [k, v] : call.params) referrer += "&" + percentEncode(k) + "=" + percentEncode(v);
+    call.link = std::string(kStoreDetails) + appId + "&referrer=" + percentEncode(referrer);
     Log::debug("request: attribution " + describe(call));
     Log::debug("attribution: store link " + call.link);
     std::string link = call.link;

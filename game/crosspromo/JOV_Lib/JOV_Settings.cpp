@@ -4,6 +4,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/PercentEncode.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Resources.h"
@@ -42,26 +43,6 @@ struct CancelUnfinished {
     }
 };
 
-// Names from the settings and the downloads become one path segment of the address:
-// anything but letters, digits and "-._~" is percent-encoded, so a name can neither
-// leave its folder on the server nor add a query.
-std::string pathSegment(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 bool onIPhone() { return sky::Platform::current() == sky::RuntimePlatform::IPhone; }
 
 const std::string& platformLink(const AppData_Struct& game) {
@@ -95,7 +76,7 @@ void JOV_Settings::onEnable() {
     }
     std::string fileName = jOV_Settings_->gameName;
     std::replace(fileName.begin(), fileName.end(), ' ', '_');
-    startCoroutine(DownloadFile(jOV_Settings_->remoteSettingsAddress() + pathSegment(fileName) + ".txt",
+    startCoroutine(DownloadFile(jOV_Settings_->remoteSettingsAddress() + sky::percentEncode(fileName) + ".txt",
                                 kRemoteSettingsFile));
 }
 
@@ -131,7 +112,7 @@ void JOV_Settings::OnFileDownloaded(const std::string& fileName, const std::stri
     if (fileName == kRemoteSettingsFile) {
         jOV_Data_.remoteSettings_JOV = RemoteSettings_JOV::fromJson(json);
         startCoroutine(DownloadFile(jOV_Settings_->creativesGroupsAddress() +
-                                        pathSegment(jOV_Data_.remoteSettings_JOV.creativeGroup) + ".txt",
+                                        sky::percentEncode(jOV_Data_.remoteSettings_JOV.creativeGroup) + ".txt",
                                     kCreativeGroupFile));
     } else if (fileName == kCreativeGroupFile) {
         jOV_Data_.creativeGroup = CreativeGroup::fromJson(json);
