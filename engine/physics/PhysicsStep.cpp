@@ -17,6 +17,24 @@ namespace {
 // A kinematic body moved further than this in one step was put somewhere, not driven
 // there: it arrives without the speed that would fling whatever it touches.
 constexpr float kKinematicTeleport = 5.0f;
+
+// The order a batch of new colliders enters the broadphase: its indices bit-reversed.
+// The broadphase tree puts each new box beside the nearest one, so a level's pieces and
+// gates laid out in course order, inserted in that order, grow one long chain and every
+// insert walks all of it (10,000 gates took seconds); spread out, the tree stays shallow.
+std::vector<size_t> spreadOrder(size_t n) {
+    std::vector<size_t> order;
+    order.reserve(n);
+    unsigned bits = 0;
+    while ((size_t{1} << bits) < n) ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t r = 0;
+        for (unsigned b = 0; b < bits; ++b)
+            if (i >> b & 1) r |= size_t{1} << (bits - 1 - b);
+        if (r < n) order.push_back(r);
+    }
+    return order;
+}
 }  // namespace
 
 BodyProxy* PhysicsWorld::bodyProxy(const Rigidbody& rb) const { return rb.proxy_; }
@@ -25,8 +43,8 @@ void PhysicsWorld::sync() {
     if (!structureDirty_ && pending_.empty() && Transform::globalVersion() == syncedGlobalVersion_) return;
     std::vector<ColliderProxy*> waiting = std::move(pending_);
     pending_.clear();
-    for (ColliderProxy* p : waiting)
-        if (p->pending) placeCollider(*p);
+    for (size_t i : spreadOrder(waiting.size()))
+        if (waiting[i]->pending) placeCollider(*waiting[i]);
     for (auto& b : bodies_)
         if (b->shapeDirty) rebuildBody(*b);
     for (auto& b : bodies_) syncBody(*b);
