@@ -155,6 +155,19 @@ Json missionHudPieces() {
     Json score = uiImage("Score PopUp", "#101820e0", rect(0.5, 0.5, 0.5, 0.5, 0, 160, 340, 120), 0, false);
     score["id"] = kScorePopup;
     score["components"].push_back({{"type", "ScorePopUp"}});
+    // Pops in on every showing; after its two seconds the popup plays "ScorePopUp Disable"
+    // (fades and shrinks away) before it switches itself off.
+    score["components"].push_back({{"type", "CanvasGroup"}});
+    Json show = {{"name", "ScorePopUp Show"},
+                 {"wrapMode", "Once"},
+                 {"tracks", Json::array({{{"property", "CanvasGroup.alpha"}, {"keys", {{0, 0}, {0.15, 1}}}},
+                                         {{"property", "scale"}, {"keys", {{0, 0.8, 0.8, 1}, {0.15, 1, 1, 1}}}}})}};
+    Json hide = {{"name", "ScorePopUp Disable"},
+                 {"wrapMode", "Once"},
+                 {"tracks", Json::array({{{"property", "CanvasGroup.alpha"}, {"keys", {{0, 1}, {1.5, 0}}}},
+                                         {{"property", "scale"}, {"keys", {{0, 1, 1, 1}, {1.5, 0.85, 0.85, 1}}}}})}};
+    score["components"].push_back({{"type", "Animation"},
+                                   {"fields", {{"clip", "ScorePopUp Show"}, {"inlineClips", Json::array({show, hide})}}}});
     score["children"] = Json::array({uiText("Title", "SPEED TRAP", 20, rect(0.5, 1, 0.5, 1, 0, -20, 320, 30), 0, "#d68910ff"),
                                      uiText("Current", "0", 44, at(-70, -10, 160, 60), kScoreCurrent),
                                      uiText("Target", "0", 28, at(90, -10, 140, 60), kScoreTarget, "#c8d6e5ff")});
