@@ -145,11 +145,13 @@ Json objectivePanel() {
 
 Json missionHudPieces() {
     Json kids = Json::array();
-    kids.push_back(taskPanel("Timer Panel", kTimer, rect(0.5, 1, 0.5, 1, 0, -24, 200, 64, 0.5, 1), "#2e86c1ff", "TIME"));
-    kids.push_back(taskPanel("Destruction Panel", kDestruction, rect(0.5, 1, 0.5, 1, -230, -24, 220, 64, 0.5, 1), "#c0392bff", "DESTROYED"));
-    kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -24, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
-    kids.push_back(taskPanel("Ring Counter", kCounter, rect(1, 1, 1, 1, -24, -120, 200, 64, 1, 1), "#27ae60ff", "RINGS"));
-    Json list = uiText("Speed Trap List", "", 16, rect(1, 1, 1, 1, -24, -200, 200, 60, 1, 1), kSpeedTrapList, "#c8d6e5ff");
+    // Below the steering choice along the top, and the ring tools in the free space on the
+    // left under the pause row, so no mission panel covers a control.
+    kids.push_back(taskPanel("Timer Panel", kTimer, rect(0.5, 1, 0.5, 1, 0, -84, 200, 64, 0.5, 1), "#2e86c1ff", "TIME"));
+    kids.push_back(taskPanel("Destruction Panel", kDestruction, rect(0.5, 1, 0.5, 1, -230, -84, 220, 64, 0.5, 1), "#c0392bff", "DESTROYED"));
+    kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -84, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
+    kids.push_back(taskPanel("Ring Counter", kCounter, rect(0, 1, 0, 1, 24, -150, 200, 64, 0, 1), "#27ae60ff", "RINGS"));
+    Json list = uiText("Speed Trap List", "", 16, rect(0.5, 1, 0.5, 1, 230, -150, 220, 60, 0.5, 1), kSpeedTrapList, "#c8d6e5ff");
     kids.push_back(list);
     // The score popup of a speed trap: the running total against the target.
     Json score = uiImage("Score PopUp", "#101820e0", rect(0.5, 0.5, 0.5, 0.5, 0, 160, 340, 120), 0, false);
@@ -173,13 +175,13 @@ Json missionHudPieces() {
                                      uiText("Target", "0", 28, at(90, -10, 140, 60), kScoreTarget, "#c8d6e5ff")});
     kids.push_back(score);
     // Ring recovery: respawn at the last ring; skip to the next for a gem, or for a video.
-    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 300, -20, 150, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
+    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 24, -230, 150, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
     respawn["id"] = kRespawnButton;
     respawn["active"] = false;
     kids.push_back(respawn);
-    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 460, -20, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
+    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 184, -230, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
     skip["active"] = false;
-    skip["children"].push_back(uiButton("Video Skip Button", "OR WATCH", "#d68910ff", rect(0.5, 0, 0.5, 0, 0, -40, 150, 34, 0.5, 1), kCanvasManager, "SkipBtn"));
+    skip["children"].push_back(uiButton("Video Skip Button", "OR WATCH", "#d68910ff", rect(0.5, 0, 0.5, 0, 0, -6, 150, 34, 0.5, 1), kCanvasManager, "SkipBtn"));
     kids.push_back(skip);
     Json skipPopup = uiImage("Skip PopUp", "#000000a0", rect(0, 0, 1, 1, 0, 0, 0, 0), 0, false);
     skipPopup["id"] = kSkipPopup;
