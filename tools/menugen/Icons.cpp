@@ -6,29 +6,27 @@
 
 namespace gen::icons {
 namespace {
-struct Rgba {
-    int r, g, b, a;
-};
+Rgba white(double, double) { return {255, 255, 255, 255}; }
+}  // namespace
 
-// Paints colour(x, y) (coordinates 0..1, y down) wherever inside(x, y) holds, averaged
-// over 4x4 samples per pixel.
-sky::RgbaImage paint(const std::function<bool(double, double)>& inside, const std::function<Rgba(double, double)>& colour) {
+sky::RgbaImage paint(const std::function<bool(double, double)>& inside, const std::function<Rgba(double, double)>& colour,
+                     int size) {
     sky::RgbaImage img;
-    img.width = img.height = kSize;
-    img.rgba.assign(kSize * kSize * 4, 0);
-    for (int py = 0; py < kSize; ++py)
-        for (int px = 0; px < kSize; ++px) {
+    img.width = img.height = size;
+    img.rgba.assign((size_t)size * size * 4, 0);
+    for (int py = 0; py < size; ++py)
+        for (int px = 0; px < size; ++px) {
             int hits = 0;
             double r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx) {
-                    double x = (px + (sx + 0.5) / 4) / kSize, y = (py + (sy + 0.5) / 4) / kSize;
+                    double x = (px + (sx + 0.5) / 4) / size, y = (py + (sy + 0.5) / 4) / size;
                     if (!inside(x, y)) continue;
                     Rgba c = colour(x, y);
                     ++hits, r += c.r, g += c.g, b += c.b, a += c.a;
                 }
             if (!hits) continue;
-            uint8_t* p = &img.rgba[(py * kSize + px) * 4];
+            uint8_t* p = &img.rgba[((size_t)py * size + px) * 4];
             p[0] = (uint8_t)std::lround(r / hits);
             p[1] = (uint8_t)std::lround(g / hits);
             p[2] = (uint8_t)std::lround(b / hits);
@@ -37,15 +35,11 @@ sky::RgbaImage paint(const std::function<bool(double, double)>& inside, const st
     return img;
 }
 
-Rgba white(double, double) { return {255, 255, 255, 255}; }
-
-// Distance from (x, y) to the segment a-b.
 double segment(double x, double y, double ax, double ay, double bx, double by) {
     double dx = bx - ax, dy = by - ay;
     double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
-}  // namespace
 
 sky::RgbaImage back() {
     return paint(

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Menu.h"
+#include "MissionIcons.h"
 #include "Output.h"
 #include "SettingsPanel.h"
 #include "Showroom.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     out.addJson("scenes/level_selection.json", gen::levelSelectionScene());
     out.addJson("resources/Menu/Setting Panel.json", gen::settingPanelTemplate());
     gen::addShowroomResources(out);
+    gen::addMissionIcons(out);
     try {
         out.write(assets);
     } catch (const std::exception& e) {

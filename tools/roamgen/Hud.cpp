@@ -11,8 +11,6 @@ namespace {
 
 using namespace ids;
 
-const char* kTypeTitles[kTypes] = {"Destruction", "Time Trail", "Speed Trap", "Race", "Toll Booth",
-                                   "Chase", "Delivery", "Drift", "Stunt"};
 const char* kTypeColors[kTypes] = {"#c0392bff", "#2e86c1ff", "#d68910ff", "#7d3c98ff", "#7d3c98ff",
                                    "#7d3c98ff", "#7d3c98ff", "#7d3c98ff", "#27ae60ff"};
 bool used(int type) { return type == 0 || type == 1 || type == 2 || type == 8; }
@@ -105,8 +103,10 @@ Json missionPopup() {
                              uiText("Difficulty", "", 22, rect(0.5, 1, 0.5, 1, 0, -100, 480, 40), kMissionDifficulty, "#f7dc6fff")});
     Json thumbs = Json::array();
     for (int t = 0; t < kTypes; ++t) {
+        // The type's colour with its picture on the left and its name beside it.
         Json th = uiImage("Thumbnail " + std::string(kTypeTitles[t]), kTypeColors[t], at(0, 20, 440, 150), kThumbnail + t, false);
-        th["children"] = Json::array({uiText("Caption", kTypeTitles[t], 30, rect(0, 0, 1, 1, 0, 0, 0, 0), 0, "#ffffffd0")});
+        th["children"] = Json::array({uiImage("Picture", "#ffffffff", rect(0, 0.5, 0, 0.5, 20, 0, 120, 120, 0, 0.5), 0, true, missionIcon(t)),
+                                      uiText("Caption", kTypeTitles[t], 32, rect(0, 0, 1, 1, 80, 0, -180, 0), 0, "#ffffffff")});
         thumbs.push_back(th);
     }
     kids.push_back({{"name", "Thumbnails"}, {"components", Json::array({at(0, 0, 460, 460)})}, {"children", thumbs}});
@@ -257,7 +257,7 @@ Json buildHud(const Description& d) {
         popups.push_back(used(t) ? ref(kCompletePopup + t) : Json());
         rewards.push_back(used(t) ? ref(kRewardText + t) : Json());
         targets.push_back(used(t) ? ref(kTargetText + t) : Json());
-        icons.push_back(t == 0 ? "Menu/Gem Icon" : t == 2 ? "Menu/Coin Icon" : "Menu/Right Arrow");
+        icons.push_back(missionIcon(t));
     }
     f["completePopup"] = popups;
     f["missionIcons"] = icons;

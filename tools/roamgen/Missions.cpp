@@ -10,8 +10,6 @@ namespace {
 using namespace ids;
 
 const std::string kM = "FreeRoam/Materials/", kT = "FreeRoam/Missions/";
-const char* kTypeTitles[kTypes] = {"Destruction", "Time Trail", "Speed Trap", "Race", "Toll Booth",
-                                   "Chase", "Delivery", "Drift", "Stunt"};
 
 std::string markerMaterial(const Mission& m) {
     if (m.kind == "wreck") return kM + "Marker Wreck";
@@ -201,7 +199,7 @@ Json buildMissions(const Description& d) {
     for (int t = 0; t < kTypes; ++t) {
         titles.push_back(kTypeTitles[t]);
         thumbs.push_back(ref(kThumbnail + t));
-        icons.push_back(t == 0 ? "Menu/Gem Icon" : t == 2 ? "Menu/Coin Icon" : "Menu/Right Arrow");
+        icons.push_back(missionIcon(t));
     }
     Json f = {{"lockImage_", ref(kLockImage)},
               {"startbtn", ref(kStartButton)},

@@ -44,6 +44,9 @@ Json uiText(const std::string& name, const std::string& text, int size, Json rec
     return {{"name", name}, {"components", Json::array({rectComp, t})}};
 }
 
+const char* const kTypeTitles[ids::kTypes] = {"Destruction", "Time Trail", "Speed Trap", "Race", "Toll Booth",
+                                              "Chase", "Delivery", "Drift", "Stunt"};
+
 Json uiImage(const std::string& name, const std::string& color, Json rectComp, int id, bool active, const std::string& sprite) {
     Json img = {{"type", "Image"}, {"fields", {{"color", color}}}};
     if (!sprite.empty()) img["fields"]["sprite"] = sprite;

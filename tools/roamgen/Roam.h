@@ -94,4 +94,9 @@ constexpr int kMissionPanel = 5001, kMissionTitle = 5002, kMissionDifficulty = 5
 constexpr int kTypes = 9;
 }  // namespace ids
 
+// The mission manager's types, in its order, and each type's picture (painted by the
+// menu generator).
+extern const char* const kTypeTitles[ids::kTypes];
+inline std::string missionIcon(int type) { return std::string("Menu/Mission ") + kTypeTitles[type]; }
+
 }  // namespace roamgen
