@@ -39,18 +39,23 @@ void OrbitCamera::start() {
     if (target && !initialized_) initialize();
 }
 
-void OrbitCamera::initialize() {
+void OrbitCamera::retune() {
     distance_ = distance;
     height_ = height;
+    if (Transform* t = target.get())
+        if (VehicleRoot* car = t->gameObject().getComponentInParent<VehicleRoot>()) {
+            distance_ += car->cameraDistanceChange;
+            height_ += car->cameraHeightChange;
+        }
+}
+
+void OrbitCamera::initialize() {
+    retune();
     yaw_ = pitch_ = 0;
     Transform* t = target.get();
     if (!t) return;
-    if (VehicleRoot* car = t->gameObject().getComponentInParent<VehicleRoot>()) {
-        distance_ += car->cameraDistanceChange;
-        height_ += car->cameraHeightChange;
-    }
     transform().setPosition(wantedPosition(*t));
-    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
     initialized_ = true;
 }
@@ -84,7 +89,7 @@ void OrbitCamera::lateUpdate() {
     glm::vec3 pos = transform().position();
     pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
     transform().setPosition(pos);
-    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
 }
 
