@@ -37,6 +37,7 @@ struct LinePoint {
 // The look of a mode: material resource names.
 struct Palette {
     std::string road, ramp, kerb, pillar, platform, bridge, wall, bump, deco, sign;
+    std::string underside;  // the road seen from under it, away from the sun: it glows a little
 };
 
 struct Footprint {

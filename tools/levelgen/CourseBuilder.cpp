@@ -54,7 +54,10 @@ bool CourseBuilder::segment(const dvec3& a, const dvec3& b, const Road& r, doubl
     if (!underside_ && !stacked_ && !c_.isClear(a, b, r.width)) return false;
     // Under the road the slab is turned over: its underside is the surface.
     const double slabRoll = underside_ ? 180.0 - roll : roll;
-    c_.slab("Road", a, b, r.width, slabRoll, r.material, extend);
+    const std::string& material = underside_ && r.material == c_.palette().road && !c_.palette().underside.empty()
+                                      ? c_.palette().underside
+                                      : r.material;
+    c_.slab("Road", a, b, r.width, slabRoll, material, extend);
     if (r.kerbs) c_.kerbs(a, b, r.width, slabRoll, extend);
     c_.cover(a, b, r.width);
     c_.narrowestRoad = std::min(c_.narrowestRoad, r.width);

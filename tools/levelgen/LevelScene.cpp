@@ -43,6 +43,7 @@ Palette paletteFor(Mode mode) {
             p.pillar = M + "Pillar Dark";
             p.platform = M + "Platform Violet";
             p.wall = M + "Pipe Glow";
+            p.underside = M + "Road Underside";
             break;
     }
     return p;
