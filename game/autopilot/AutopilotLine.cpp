@@ -154,9 +154,9 @@ float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {
             float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
             float d = glm::length(q - (a + t * ab));
             // Parts of a course stacked over one another (a road driven on its underside
-            // above an earlier one, a loop) are told apart by height.
+            // above an earlier one, a loop) are told apart by height, which counts thrice.
             float dy = std::abs(p.y - (points_[i].pos.y + t * (points_[i + 1].pos.y - points_[i].pos.y)));
-            if (dy > kSameLevel) d = std::sqrt(d * d + (dy - kSameLevel) * (dy - kSameLevel));
+            if (dy > kSameLevel) d = std::sqrt(d * d + 9 * (dy - kSameLevel) * (dy - kSameLevel));
             if (d < best) {
                 best = d;
                 seg = i;

@@ -24,7 +24,7 @@ LevelStyle LevelStyle::of(Mode mode, int difficulty) {
         case Mode::Ramp: s.width = s.lerp(14, 10), s.topSpeed = s.lerp(34, 40); break;
         case Mode::Survival: s.width = s.lerp(8, 5.2), s.topSpeed = s.lerp(28, 32); break;
         // Gravity courses keep low until they loop up under a road high above (see flipUp).
-        case Mode::Gravity: s.width = s.lerp(12, 9), s.topSpeed = s.lerp(32, 37), s.maxHeight = 14; break;
+        case Mode::Gravity: s.width = s.lerp(12, 9), s.topSpeed = s.lerp(32, 37), s.maxHeight = 12; break;
     }
     return s;
 }
@@ -440,7 +440,7 @@ void CourseBuilder::gravityZone(const dvec3& wall, double yaw, double width, dou
 }
 
 void CourseBuilder::halfLoop(double radius, double sign, double speed, const Road& r) {
-    constexpr int kSteps = 24;  // 7.5 degrees a slab
+    constexpr int kSteps = 36;  // 5 degrees a slab
     const double yaw = c_.pose.yaw;
     const dvec3 dir = headingDir(yaw);
     const dvec3 start = c_.pose.pos;
@@ -493,9 +493,12 @@ bool CourseBuilder::flipUp(double ceiling) {
 bool CourseBuilder::flipDown() {
     c_.beginPiece("Flip Down");
     Road r = road();
-    const double radius = style_.lerp(10, 8.5);
-    // Climbing the loop's first half against reversed gravity costs speed.
-    const double speed = std::min(style_.topSpeed, 1.12 * std::sqrt(100 + 2 * SpeedModel::kGravity * radius));
+    // Tighter as the levels rise, never so tight that a long car's nose meets the curve.
+    const double radius = style_.lerp(14.5, 13.5);
+    // Climbing the loop's first half against reversed gravity costs speed; the loop
+    // presses the car hard into the road, so no faster than it takes to be upright in it
+    // at 9 m/s.
+    const double speed = std::min(style_.topSpeed, 1.03 * std::sqrt(81 + 2 * SpeedModel::kGravity * radius));
     straight(40, speed, r);
     halfLoop(radius, -1, speed, r);
     underside_ = false;

@@ -152,7 +152,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     const bool gravity = desc.mode == Mode::Gravity;
     const double flipUpAt = desc.length * style.lerp(0.5, 0.38);
     const double undersideWanted = desc.length * style.lerp(0.3, 0.5);
-    constexpr double kCeiling = 40;
+    constexpr double kCeiling = 48;
     bool flippedUp = false, flippedDown = false;
     dvec3 loopAt{0.0};
     PieceKind last = PieceKind::Straight;

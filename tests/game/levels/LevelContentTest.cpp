@@ -147,7 +147,8 @@ TEST_P(EveryLevel, HoldsWhatALevelNeeds) {
         glm::vec3 p = z->transform().position();
         size_t h = 0;
         float along = line.project(p, h);
-        EXPECT_LT(glm::length(line.positionAt(along) - p), 4.0f) << "a gravity zone is off the line";
+        // The zone reaches 5 m in from the wall of the loop, where the line runs.
+        EXPECT_LT(glm::length(line.positionAt(along) - p), 5.0f) << "a gravity zone is off the line";
         at.push_back(along);
     }
     std::sort(at.begin(), at.end());
