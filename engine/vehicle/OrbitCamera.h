@@ -41,9 +41,10 @@ public:
     void lateUpdate() override;
 
 private:
-    glm::vec3 wantedPosition(const Transform& t) const;
+    glm::vec3 wantedPosition(const Transform& t);
     float distance_ = 6.5f;
     float height_ = 2.2f;
+    float heading_ = 0;  // radians, the target's last heading that was not straight up or down
     float yaw_ = 0;    // orbit offset, degrees
     float pitch_ = 0;
     bool initialized_ = false;
