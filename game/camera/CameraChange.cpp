@@ -8,12 +8,14 @@
 #include "engine/render/Camera.h"
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/OrbitCamera.h"
+#include "game/camera/SmoothFollow.h"
 
 namespace stunts {
 
 SKY_REGISTER(CameraChange) {
     t.field("cam", &CameraChange::cam);
     t.field("orbit", &CameraChange::orbit);
+    t.field("follow", &CameraChange::follow);
     t.field("camSide", &CameraChange::camSide);
     t.field("cam_distance", &CameraChange::cam_distance);
     t.field("cam_Height", &CameraChange::cam_Height);
@@ -22,17 +24,21 @@ SKY_REGISTER(CameraChange) {
     t.field("cam_MinFov", &CameraChange::cam_MinFov);
     t.field("orbit_distance", &CameraChange::orbit_distance);
     t.field("orbit_Height", &CameraChange::orbit_Height);
+    t.field("follow_distance", &CameraChange::follow_distance);
+    t.field("follow_Height", &CameraChange::follow_Height);
     t.method("CameraChange_", &CameraChange::CameraChange_);
     t.method("Remember", &CameraChange::Remember);
 }
 
 void CameraChange::start() {
-    if (!cam && !orbit) {
+    if (!cam && !orbit && !follow) {
         if (sky::Camera* main = sky::Camera::main()) {
             cam = main->getComponent<sky::ChaseCamera>();
             orbit = main->getComponent<sky::OrbitCamera>();
+            follow = main->getComponent<SmoothFollow>();
         }
-        if (!cam && !orbit) sky::Log::warning("CameraChange: no follow camera on the main camera; the modes change nothing");
+        if (!cam && !orbit && !follow)
+            sky::Log::warning("CameraChange: no follow camera on the main camera; the modes change nothing");
     }
     invoke("Remember", kRememberAfter);
 }
@@ -50,6 +56,10 @@ void CameraChange::CameraChange_(int cameraMode) {
             if (sky::OrbitCamera* o = orbit.get()) {
                 orbit_distance = o->distance;
                 orbit_Height = o->height;
+            }
+            if (SmoothFollow* f = follow.get()) {
+                follow_distance = f->distance;
+                follow_Height = f->height;
             }
             remembered_ = true;
             break;
@@ -84,6 +94,10 @@ void CameraChange::setFollow(float distance, float height) {
         o->height = height;
         o->retune();
     }
+    if (SmoothFollow* f = follow.get()) {
+        f->distance = distance;
+        f->height = height;
+    }
 }
 
 void CameraChange::restore() {
@@ -98,6 +112,10 @@ void CameraChange::restore() {
         o->distance = orbit_distance;
         o->height = orbit_Height;
         o->retune();
+    }
+    if (SmoothFollow* f = follow.get()) {
+        f->distance = follow_distance;
+        f->height = follow_Height;
     }
 }
 

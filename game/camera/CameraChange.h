@@ -6,8 +6,9 @@
 // side camera, 5 back to the follow camera as in mode 2.
 //
 // `cam` is the vehicle package's chase camera; career levels follow the car with its orbit
-// camera instead, so `orbit` gets the same treatment. Both are taken from the main camera
-// on the first frame when the scene sets neither.
+// camera or, in the "STUNTS" camera style, with SmoothFollow, so `orbit` and `follow` get
+// the same treatment. All are taken from the main camera on the first frame when the
+// scene sets none.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -19,6 +20,8 @@ class OrbitCamera;
 
 namespace stunts {
 
+class SmoothFollow;
+
 class CameraChange : public sky::Component {
     SKY_TYPE(CameraChange, sky::Component)
 
@@ -29,9 +32,11 @@ public:
 
     sky::Ref<sky::ChaseCamera> cam;
     sky::Ref<sky::OrbitCamera> orbit;
+    sky::Ref<SmoothFollow> follow;
     sky::Ref<sky::Camera> camSide;
     float cam_distance = 0, cam_Height = 0, cam_YawAngle = 0, cam_PitchAngle = 0, cam_MinFov = 0;
     float orbit_distance = 0, orbit_Height = 0;
+    float follow_distance = 0, follow_Height = 0;
 
     void start() override;
     void CameraChange_(int cameraMode);
