@@ -244,6 +244,7 @@ void GameManager::Revive_Reward() {
     // held there by reversed gravity; any other gate, on top with gravity down.
     const bool underside = c->up().y < 0;
     holdCarOnUnderside(underside);
+    rearmGravityZones();
     car->setActive(true);
     if (auto* body = car->getComponent<sky::Rigidbody>()) {
         body->setVelocity(glm::vec3(0.0f));

@@ -50,4 +50,8 @@ void holdCarOnUnderside(bool underside) {
     tellCamera(sky::GameObject::findObjectOfType<CameraChange>(), underside);
 }
 
+void rearmGravityZones() {
+    for (GravityToggle* zone : sky::GameObject::findObjectsOfType<GravityToggle>()) zone->isTriggered = false;
+}
+
 }  // namespace stunts

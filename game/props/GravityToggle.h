@@ -29,4 +29,9 @@ public:
 // gravity already points that way. For putting a car back on the course.
 void holdCarOnUnderside(bool underside);
 
+// Arms every gravity zone of the scene again. A revive takes the car back to a gate with
+// the gravity that holds there; a zone it had already fired beyond that gate must fire
+// again, or the car would meet the loop with the wrong gravity and fall off every time.
+void rearmGravityZones();
+
 }  // namespace stunts

@@ -9,6 +9,7 @@
 #include "game/camera/CameraChange.h"
 #include "game/career_support/CareerFixture.h"
 #include "game/level/CheckpointManager.h"
+#include "game/level/LevelStatus.h"
 #include "game/props/GravityToggle.h"
 
 using namespace stunts;
@@ -60,7 +61,8 @@ TEST_F(GravityProps, BallzPushesAlongItsOwnUpEveryStep) {
 }
 
 // In a Gravity level: the level camera turns over with gravity, and a revive at a gate
-// under the road puts the car under it with gravity up; at a gate on top, gravity down.
+// under the road puts the car under it with gravity up; at a gate on top, gravity down;
+// either way the zones ahead fire again.
 TEST_F(GravityProps, ReviveAndCameraFollowTheSideOfTheRoad) {
     returningPlayer("Gravity", kGravityLevel);
     load(kGravityLevel);
@@ -75,8 +77,14 @@ TEST_F(GravityProps, ReviveAndCameraFollowTheSideOfTheRoad) {
     ASSERT_GE(under, 1);
     ASSERT_GE(over, 0);
 
+    // The zones have fired (the car went up and came down again) when it falls.
+    auto zones = sky::GameObject::findObjectsOfType<GravityToggle>();
+    ASSERT_EQ(zones.size(), 2u);
+    for (GravityToggle* z : zones) z->isTriggered = true;
     GameManager::checkPointCount = under + 1;
     gm().Revive_Reward();
+    // Put back before them, the car must meet them armed again.
+    for (GravityToggle* z : zones) EXPECT_FALSE(z->isTriggered);
     steps(1);
     sky::Transform* gate = list->Checkpoints[under].get();
     EXPECT_GT(sky::Physics::gravity().y, 9.0f);
@@ -101,6 +109,35 @@ TEST_F(GravityProps, ReviveAndCameraFollowTheSideOfTheRoad) {
     EXPECT_EQ(switcher->mode(), 2);
     run(1.0);
     EXPECT_GT(cam->transform().up().y, 0.5f);
+}
+
+// Off the side of the road under reversed gravity the car falls upward, into the fail
+// zone over the course, and the revive offer comes up as for any fall.
+TEST_F(GravityProps, AFallUpwardEndsInTheFailZoneAbove) {
+    returningPlayer("Gravity", kGravityLevel);
+    load(kGravityLevel);
+    run(0.6);
+    auto* list = sky::GameObject::findObjectOfType<CheckpointManager>();
+    ASSERT_TRUE(list);
+    sky::Transform* gate = nullptr;
+    for (const auto& g : list->Checkpoints)
+        if (g->up().y < 0) gate = g.get();
+    ASSERT_TRUE(gate);
+    holdCarOnUnderside(true);
+    GameManager::checkPointCount = 2;
+    place(gate->position() + gate->right() * 25.0f - glm::vec3(0, 2, 0), gate->eulerAngles().y);
+    sky::GameObject* above = object("Fail Zone Above");
+    ASSERT_TRUE(above);
+    auto* zone = above->getComponent<LevelStatus>();
+    ASSERT_TRUE(zone);
+    bool caught = false;
+    for (int i = 0; i < 5 * 60 && !caught; ++i) {
+        frames(1);
+        caught = zone->isTriggered;
+    }
+    EXPECT_TRUE(caught) << "the car is at " << car()->transform().position().y;
+    run(0.2);
+    EXPECT_TRUE(active(hud("Revive Offer")));
 }
 
 }  // namespace
