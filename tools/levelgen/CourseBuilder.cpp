@@ -420,10 +420,10 @@ bool CourseBuilder::checkpointStraight(bool hazardSlot) {
     return true;
 }
 
-void CourseBuilder::gravityZone(const dvec3& wall, double yaw, double width, double inward) {
+void CourseBuilder::gravityZone(const dvec3& wall, double yaw, double width) {
     // A thin trigger across the loop where it stands upright, reaching a few metres in
     // from the wall, so the car passes through it whatever its line; a faint glow marks it.
-    dvec3 at = wall + headingDir(yaw) * (-inward * 2.5);
+    dvec3 at = wall - headingDir(yaw) * 2.5;  // the loop's centre is back along the heading
     dvec3 size{width, 1.0, 5.0};
     c_.add({{"name", "Gravity Zone"},
             {"position", Json::array({at.x, at.y, at.z})},
@@ -461,7 +461,7 @@ void CourseBuilder::halfLoop(double radius, double sign, double speed, const Roa
         if (r.kerbs) c_.kerbs(a, b, r.width, roll, extend);
         for (int i = 1; i <= 2; ++i) c_.point(a + (b - a) * (i / 2.0), speed);
         c_.pathPos += glm::length(b - a);
-        if (k + 1 == kSteps / 2) gravityZone(b, yaw, r.width, 1.0);
+        if (k + 1 == kSteps / 2) gravityZone(b, yaw, r.width);
     }
     c_.cover(start, at(kPi / 2), r.width);
     c_.pose.pos = at(kPi);

@@ -66,7 +66,7 @@ private:
     // Half a loop in the vertical plane of the heading, `sign` +1 curving up and over, -1
     // down and under; the gravity zone at the upright middle.
     void halfLoop(double radius, double sign, double speed, const Road& r);
-    void gravityZone(const dvec3& wall, double yaw, double width, double inward);
+    void gravityZone(const dvec3& wall, double yaw, double width);
 
     Course& c_;
     Rng& rng_;
