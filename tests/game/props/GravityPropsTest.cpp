@@ -60,6 +60,27 @@ TEST_F(GravityProps, BallzPushesAlongItsOwnUpEveryStep) {
     EXPECT_LT(glm::length(moved - tiltedAxis * glm::dot(moved, tiltedAxis)), 0.2f);
 }
 
+// On the test ground's chase camera: the side camera takes over in mode 4 and hands back
+// in 5; through a flip zone the view turns over with gravity.
+TEST_F(GravityProps, ChaseCameraHandsOverToTheSideAndTurnsOverWithGravity) {
+    load(kPropsScene);
+    run(1.1);
+    auto* switcher = sky::GameObject::findObjectOfType<CameraChange>();
+    ASSERT_TRUE(switcher && switcher->camSide);
+    switcher->CameraChange_(4);
+    EXPECT_TRUE(switcher->camSide->enabled());
+    switcher->CameraChange_(5);
+    EXPECT_FALSE(switcher->camSide->enabled());
+
+    sky::Camera* cam = sky::Camera::main();
+    ASSERT_TRUE(cam);
+    EXPECT_GT(cam->transform().up().y, 0.9f);
+    driveInto(*object("Flip Zone Up"));
+    run(2.0);
+    EXPECT_LT(cam->transform().up().y, -0.5f) << "the view turns over with gravity";
+    EXPECT_LT(cam->transform().position().y, car()->transform().position().y) << "the camera looks from under the car";
+}
+
 // In a Gravity level: the level camera turns over with gravity, and a revive at a gate
 // under the road puts the car under it with gravity up; at a gate on top, gravity down;
 // either way the zones ahead fire again.
