@@ -76,7 +76,8 @@ void ChaseCamera::follow(VehicleRoot& car) {
     shakeTime_ += dt;
     shake_ *= std::exp(-kShakeDecay * dt);
     glm::vec3 jolt = shake_ * glm::vec3(std::sin(shakeTime_ * 37.0f), std::sin(shakeTime_ * 53.0f + 1.0f), 0.0f);
-    transform().lookAt(ct.position() + glm::vec3(0, kLookHeight, 0) + jolt);
+    // Square to gravity: under reversed gravity the view turns over with the car.
+    transform().lookAt(ct.position() + glm::vec3(0, kLookHeight, 0) + jolt, VehicleRoot::worldUpDir());
 
     float share = fovSpeed > 0 ? std::clamp(car.speed() / fovSpeed, 0.0f, 1.0f) : 0.0f;
     fieldOfView_ = minFieldOfView + (maxFieldOfView - minFieldOfView) * share;

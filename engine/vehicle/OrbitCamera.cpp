@@ -28,6 +28,8 @@ SKY_REGISTER(OrbitCamera) {
 }
 
 namespace {
+constexpr float kSteepForward = 0.35f;  // horizontal share of the forward below which the heading is held
+
 float wrap180(float deg) {
     deg = std::fmod(deg + 180.0f, 360.0f);
     if (deg < 0) deg += 360.0f;
@@ -39,29 +41,38 @@ void OrbitCamera::start() {
     if (target && !initialized_) initialize();
 }
 
-void OrbitCamera::initialize() {
+void OrbitCamera::retune() {
     distance_ = distance;
     height_ = height;
+    if (Transform* t = target.get())
+        if (VehicleRoot* car = t->gameObject().getComponentInParent<VehicleRoot>()) {
+            distance_ += car->cameraDistanceChange;
+            height_ += car->cameraHeightChange;
+        }
+}
+
+void OrbitCamera::initialize() {
+    retune();
     yaw_ = pitch_ = 0;
     Transform* t = target.get();
     if (!t) return;
-    if (VehicleRoot* car = t->gameObject().getComponentInParent<VehicleRoot>()) {
-        distance_ += car->cameraDistanceChange;
-        height_ += car->cameraHeightChange;
-    }
+    glm::vec3 f = t->forward();
+    heading_ = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
     transform().setPosition(wantedPosition(*t));
-    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
     initialized_ = true;
 }
 
-glm::vec3 OrbitCamera::wantedPosition(const Transform& t) const {
+glm::vec3 OrbitCamera::wantedPosition(const Transform& t) {
     // Level: behind the target's heading only. Tilting: in the target's own frame.
     glm::quat base = t.rotation();
     if (stayFlat) {
+        // Nose up or down (up a wall, through a loop) the heading is kept from before, so
+        // the camera does not swing round.
         glm::vec3 f = t.forward();
-        float heading = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
-        base = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+        if (glm::length(glm::vec2(f.x, f.z)) > kSteepForward) heading_ = std::atan2(f.x, f.z);
+        base = glm::angleAxis(heading_, glm::vec3(0, 1, 0));
     }
     glm::quat orbit = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
     return t.position() + base * orbit * glm::vec3(0, height_, -distance_);
@@ -84,7 +95,7 @@ void OrbitCamera::lateUpdate() {
     glm::vec3 pos = transform().position();
     pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
     transform().setPosition(pos);
-    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
 }
 

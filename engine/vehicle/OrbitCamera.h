@@ -1,7 +1,8 @@
 #pragma once
 // A camera that sits behind and above its target and follows it smoothly; the player can
 // swing it around with the horizontal and vertical orbit inputs, and it swings back when
-// they rest. stayFlat keeps it level with the horizon instead of tilting with the target.
+// they rest. stayFlat keeps it level with the horizon instead of tilting with the target;
+// level means square to gravity, so under reversed gravity the view turns over with it.
 // It moves its own object; a Camera on the same object reads fieldOfView.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -31,6 +32,8 @@ public:
 
     // Sets up for a new target: its car's camera offsets, and straight behind it at once.
     void initialize();
+    // Takes up new distance and height settings, gliding there rather than cutting.
+    void retune();
     float currentDistance() const { return distance_; }
     float currentHeight() const { return height_; }
 
@@ -38,9 +41,10 @@ public:
     void lateUpdate() override;
 
 private:
-    glm::vec3 wantedPosition(const Transform& t) const;
+    glm::vec3 wantedPosition(const Transform& t);
     float distance_ = 6.5f;
     float height_ = 2.2f;
+    float heading_ = 0;  // radians, the target's last heading that was not straight up or down
     float yaw_ = 0;    // orbit offset, degrees
     float pitch_ = 0;
     bool initialized_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -107,7 +108,10 @@ std::string Autopilot::resultLine() const {
     char buf[256];
     std::string gates = std::to_string(checkpointsPassed()) + " of " + std::to_string(checkpointCount()) + " checkpoints";
     switch (state_) {
-        case State::Finished: std::snprintf(buf, sizeof buf, "finished in %.1f s, %s", driveTime_, gates.c_str()); break;
+        case State::Finished:
+            std::snprintf(buf, sizeof buf, "finished in %.1f s, %s", driveTime_, gates.c_str());
+            if (upsideDown_ > 0) std::snprintf(buf + std::strlen(buf), sizeof buf - std::strlen(buf), ", %.0f m upside down", upsideDown_);
+            break;
         case State::Failed:
             std::snprintf(buf, sizeof buf, "failed after %.1f s at %.0f of %.0f m: %s; %s", driveTime_, along_,
                           line_.length(), failure_.c_str(), gates.c_str());
@@ -163,6 +167,7 @@ void Autopilot::fixedUpdate() {
     if (state_ == State::Waiting) state_ = State::Driving;
     if (state_ == State::Driving) {
         driveTime_ += sky::Time::fixedDeltaTime();
+        if (sky::Physics::gravity().y > 0) upsideDown_ += car->speed() * sky::Time::fixedDeltaTime();
         watchLevel();
         if (state_ == State::Failed) {
             send(0, 0, 0, 1);
@@ -220,6 +225,7 @@ void Autopilot::follow(AutopilotLine line) {
     along_ = 0;
     stillFor_ = 0;
     upsideDownFor_ = 0;
+    upsideDown_ = 0;
     failure_.clear();
     state_ = State::Driving;
 }

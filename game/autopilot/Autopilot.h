@@ -38,6 +38,7 @@ public:
     int checkpointCount() const;
     const std::string& failure() const { return failure_; }  // why it failed
     float progress() const { return along_; }           // metres along the line
+    float upsideDownDistance() const { return upsideDown_; }  // metres driven under reversed gravity
     float lineLength() const { return line_.length(); }
     bool followsDrivingLine() const { return line_.planned(); }
     // "Level 3 (Classic): finished in 41.2 s, 3 of 3 checkpoints" and the like.
@@ -74,6 +75,7 @@ private:
     float driveTime_ = 0;
     float stillFor_ = 0;
     float upsideDownFor_ = 0;
+    float upsideDown_ = 0;
     float wheelbase_ = 2.65f;
     State state_ = State::Waiting;
     bool lineGiven_ = false;

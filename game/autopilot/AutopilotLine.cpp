@@ -143,6 +143,7 @@ void AutopilotLine::speedsFromBends(float top, float corner) {
 
 float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {
     if (points_.size() < 2) return 0;
+    constexpr float kSameLevel = 4.0f;  // metres off the line's height that still count as on it
     auto search = [&](size_t from, size_t to, float& best, size_t& seg) {
         float along = points_[from].along;
         glm::vec2 q(p.x, p.z);
@@ -152,6 +153,10 @@ float AutopilotLine::project(const glm::vec3& p, size_t& hint) const {
             float l2 = glm::dot(ab, ab);
             float t = l2 > 0 ? std::clamp(glm::dot(q - a, ab) / l2, 0.0f, 1.0f) : 0.0f;
             float d = glm::length(q - (a + t * ab));
+            // Parts of a course stacked over one another (a road driven on its underside
+            // above an earlier one, a loop) are told apart by height, which counts thrice.
+            float dy = std::abs(p.y - (points_[i].pos.y + t * (points_[i + 1].pos.y - points_[i].pos.y)));
+            if (dy > kSameLevel) d = std::sqrt(d * d + 9 * (dy - kSameLevel) * (dy - kSameLevel));
             if (d < best) {
                 best = d;
                 seg = i;

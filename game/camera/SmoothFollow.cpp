@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/vehicle/VehicleRoot.h"
 
 namespace stunts {
 
@@ -42,7 +43,8 @@ void SmoothFollow::fixedUpdate() {
     glm::vec3 pos = t.position() - turn * glm::vec3(0, 0, 1) * distance;
     pos.y = camHeight;
     self.setPosition(pos);
-    self.lookAt(t.position());
+    // Square to gravity: under reversed gravity the view turns over with the car.
+    self.lookAt(t.position(), sky::VehicleRoot::worldUpDir());
 }
 
 void SmoothFollow::AddCameraYOffset(float y) {

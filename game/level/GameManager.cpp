@@ -29,6 +29,7 @@
 #include "game/level/CanvasManager_.h"
 #include "game/frontend/SceneMap.h"
 #include "game/level/CheckpointManager.h"
+#include "game/props/GravityToggle.h"
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -239,9 +240,17 @@ void GameManager::Revive_Reward() {
         sky::Log::error("Revive: checkpoint entry " + std::to_string(index) + " is empty");
         return;
     }
+    // A gate on the underside of the road (turned over) puts the car back hanging under it,
+    // held there by reversed gravity; any other gate, on top with gravity down.
+    const bool underside = c->up().y < 0;
+    holdCarOnUnderside(underside);
+    rearmGravityZones();
     car->setActive(true);
-    if (auto* body = car->getComponent<sky::Rigidbody>()) body->setVelocity(glm::vec3(0.0f));
-    car->transform().setPosition(c->position() + glm::vec3(0.0f, kReviveHeight, 0.0f));
+    if (auto* body = car->getComponent<sky::Rigidbody>()) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setAngularVelocity(glm::vec3(0.0f));
+    }
+    car->transform().setPosition(c->position() + glm::vec3(0.0f, underside ? -kReviveHeight : kReviveHeight, 0.0f));
     car->transform().setRotation(c->rotation());
 }
 

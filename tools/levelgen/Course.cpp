@@ -92,6 +92,7 @@ Json& Course::slab(const std::string& name, const dvec3& a, const dvec3& b, doub
     double len = glm::length(b - a) + 2 * extend;
     dvec3 center = (a + b) * 0.5 - up * (thickness * 0.5);
     lowest_ = std::min({lowest_, a.y, b.y});
+    highest_ = std::max({highest_, a.y, b.y});
     return box(name, center, e, {width, thickness, len}, material, true);
 }
 
@@ -161,7 +162,7 @@ bool Course::isClear(const dvec3& a, const dvec3& b, double width) const {
 
 Course::Mark Course::mark() const {
     return {pose, pathPos, pieces_.size(), line_.size(), cover_.size(), checkpoints_.size(), hazardSlots_.size(),
-            objects_, min_, max_, lowest_, longestGap, narrowestRoad};
+            objects_, min_, max_, lowest_, highest_, longestGap, narrowestRoad, undersideLength};
 }
 
 void Course::rollback(const Mark& m) {
@@ -176,8 +177,10 @@ void Course::rollback(const Mark& m) {
     min_ = m.min;
     max_ = m.max;
     lowest_ = m.lowest;
+    highest_ = m.highest;
     longestGap = m.longestGap;
     narrowestRoad = m.narrowestRoad;
+    undersideLength = m.undersideLength;
 }
 
 }  // namespace levelgen

@@ -18,6 +18,7 @@ using glm::dvec3;
 struct Pose {
     dvec3 pos{0.0};
     double yaw = 0;
+    bool underside = false;  // driven hanging under the road, held by reversed gravity
 };
 
 dvec3 headingDir(double yawDeg);
@@ -36,6 +37,7 @@ struct LinePoint {
 // The look of a mode: material resource names.
 struct Palette {
     std::string road, ramp, kerb, pillar, platform, bridge, wall, bump, deco, sign;
+    std::string underside;  // the road seen from under it, away from the sun: it glows a little
 };
 
 struct Footprint {
@@ -53,6 +55,7 @@ public:
     double pathPos = 0;   // metres driven to get there
     double longestGap = 0;      // metres of the longest flight
     double narrowestRoad = 1e9; // metres
+    double undersideLength = 0; // metres of road driven on its underside
 
     // Each piece is one parent object in the scene; what follows goes under it.
     void beginPiece(const std::string& kind);
@@ -84,6 +87,7 @@ public:
     dvec3 boundsMin() const { return min_; }
     dvec3 boundsMax() const { return max_; }
     double lowestSurface() const { return lowest_; }
+    double highestSurface() const { return highest_; }
 
     void checkpoint(const Pose& p) { checkpoints_.push_back(p); }
     const std::vector<Pose>& checkpoints() const { return checkpoints_; }
@@ -99,7 +103,7 @@ public:
         double pathPos;
         size_t pieces, line, cover, checkpoints, hazards, objects;
         dvec3 min, max;
-        double lowest, longestGap, narrowestRoad;
+        double lowest, highest, longestGap, narrowestRoad, undersideLength;
     };
     Mark mark() const;
     void rollback(const Mark& m);
@@ -114,6 +118,7 @@ private:
     size_t objects_ = 0;
     dvec3 min_{1e9}, max_{-1e9};
     double lowest_ = 1e9;
+    double highest_ = -1e9;
 };
 
 // Euler angles (degrees, the engine's order: Z, then X, then Y) of a frame whose forward

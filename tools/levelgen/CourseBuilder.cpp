@@ -23,7 +23,8 @@ LevelStyle LevelStyle::of(Mode mode, int difficulty) {
         case Mode::Classic: s.width = s.lerp(12, 8.5), s.topSpeed = s.lerp(32, 37); break;
         case Mode::Ramp: s.width = s.lerp(14, 10), s.topSpeed = s.lerp(34, 40); break;
         case Mode::Survival: s.width = s.lerp(8, 5.2), s.topSpeed = s.lerp(28, 32); break;
-        case Mode::Gravity: s.width = s.lerp(12, 9), s.topSpeed = s.lerp(32, 37), s.maxHeight = 45; break;
+        // Gravity courses keep low until they loop up under a road high above (see flipUp).
+        case Mode::Gravity: s.width = s.lerp(12, 9), s.topSpeed = s.lerp(32, 37), s.maxHeight = 12; break;
     }
     return s;
 }
@@ -39,7 +40,7 @@ Road CourseBuilder::road() const {
 }
 
 double CourseBuilder::turn(double wanted) {
-    double yaw = c_.pose.yaw;
+    double yaw = c_.pose.yaw - baseYaw_;
     if (std::abs(yaw + wanted) <= kMaxHeading) return wanted;
     if (std::abs(yaw - wanted) <= kMaxHeading) return -wanted;
     // Both ways lead too far round: turn back toward the middle.
@@ -47,16 +48,24 @@ double CourseBuilder::turn(double wanted) {
 }
 
 bool CourseBuilder::segment(const dvec3& a, const dvec3& b, const Road& r, double roll, double cap, double extend) {
-    if (std::min(a.y, b.y) < -1e-6 || std::max(a.y, b.y) > style_.maxHeight) return false;
-    if (!c_.isClear(a, b, r.width)) return false;
-    c_.slab("Road", a, b, r.width, roll, r.material, extend);
-    if (r.kerbs) c_.kerbs(a, b, r.width, roll, extend);
+    if (!underside_ && (std::min(a.y, b.y) < -1e-6 || std::max(a.y, b.y) > style_.maxHeight)) return false;
+    // The layer under the road stays over the one below it; it cannot cross itself while
+    // its heading stays within the turn limits.
+    if (!underside_ && !stacked_ && !c_.isClear(a, b, r.width)) return false;
+    // Under the road the slab is turned over: its underside is the surface.
+    const double slabRoll = underside_ ? 180.0 - roll : roll;
+    const std::string& material = underside_ && r.material == c_.palette().road && !c_.palette().underside.empty()
+                                      ? c_.palette().underside
+                                      : r.material;
+    c_.slab("Road", a, b, r.width, slabRoll, material, extend);
+    if (r.kerbs) c_.kerbs(a, b, r.width, slabRoll, extend);
     c_.cover(a, b, r.width);
     c_.narrowestRoad = std::min(c_.narrowestRoad, r.width);
     double len = glm::length(b - a);
     int n = std::max(1, (int)std::ceil(len / 5.0));
     for (int i = 1; i <= n; ++i) c_.point(a + (b - a) * (double(i) / n), cap);
-    if (r.pillars) {
+    if (underside_) c_.undersideLength += len;
+    if (r.pillars && !underside_ && !stacked_) {
         sincePillar_ += len;
         if (sincePillar_ >= kPillarSpacing) {
             c_.pillar((a + b) * 0.5, c_.pose.yaw);
@@ -406,24 +415,97 @@ bool CourseBuilder::checkpointStraight(bool hazardSlot) {
         sincePillar_ = pillar;
         return false;
     }
-    c_.checkpoint({a + headingDir(yaw) * (kLen / 2), yaw});
+    c_.checkpoint({a + headingDir(yaw) * (kLen / 2), yaw, underside_});
     if (hazardSlot) c_.hazardSlot({a + headingDir(yaw) * (kLen * 0.85), yaw});
     return true;
 }
 
-bool CourseBuilder::gravitySlot() {
+void CourseBuilder::gravityZone(const dvec3& wall, double yaw, double width) {
+    // A thin trigger across the loop where it stands upright, reaching a few metres in
+    // from the wall, so the car passes through it whatever its line; a faint glow marks it.
+    dvec3 at = wall - headingDir(yaw) * 2.5;  // the loop's centre is back along the heading
+    dvec3 size{width, 1.0, 5.0};
+    c_.add({{"name", "Gravity Zone"},
+            {"position", Json::array({at.x, at.y, at.z})},
+            {"rotation", Json::array({0.0, yaw, 0.0})},
+            {"components", Json::array({{{"type", "BoxCollider"},
+                                          {"fields", {{"isTrigger", true}, {"size", Json::array({size.x, size.y, size.z})}}}},
+                                         {{"type", "GravityToggle"}}})},
+            {"children", Json::array({{{"name", "Glow"},
+                                       {"scale", Json::array({width, 0.05, 4.6})},
+                                       {"components", Json::array({{{"type", "MeshRenderer"},
+                                                                    {"fields", {{"mesh", "Box"},
+                                                                                {"sharedMaterial", "Level/Materials/Gate Glow"},
+                                                                                {"castShadows", false}}}}})}}})}});
+}
+
+void CourseBuilder::halfLoop(double radius, double sign, double speed, const Road& r) {
+    constexpr int kSteps = 36;  // 5 degrees a slab
+    const double yaw = c_.pose.yaw;
+    const dvec3 dir = headingDir(yaw);
+    const dvec3 start = c_.pose.pos;
+    // Up and over (sign +1): the centre is above the start; down and under: below it.
+    const dvec3 centre = start + kUp * (sign * radius);
+    auto at = [&](double th) { return centre + dir * (radius * std::sin(th)) - kUp * (sign * radius * std::cos(th)); };
+    const double thickness = 1.0;
+    const double extend = thickness * std::tan(rad(180.0 / kSteps) / 2) + 0.05;
+    for (int k = 0; k < kSteps; ++k) {
+        double t0 = rad(180.0 * k / kSteps), t1 = rad(180.0 * (k + 1) / kSteps);
+        dvec3 a = at(t0), b = at(t1);
+        // The surface faces the centre; the slab's frame is turned over where it would not.
+        dvec3 inward = glm::normalize(centre - at((t0 + t1) / 2));
+        dvec3 right, up, fwd;
+        frameAxes(eulerFor(b - a, 0), right, up, fwd);
+        double roll = glm::dot(up, inward) >= 0 ? 0.0 : 180.0;
+        c_.slab("Loop", a, b, r.width, roll, r.material, extend, thickness);
+        if (r.kerbs) c_.kerbs(a, b, r.width, roll, extend);
+        for (int i = 1; i <= 2; ++i) c_.point(a + (b - a) * (i / 2.0), speed);
+        c_.pathPos += glm::length(b - a);
+        if (k + 1 == kSteps / 2) gravityZone(b, yaw, r.width);
+    }
+    c_.cover(start, at(kPi / 2), r.width);
+    c_.pose.pos = at(kPi);
+    c_.pose.yaw = yaw > 0 ? yaw - 180 : yaw + 180;
+}
+
+bool CourseBuilder::flipUp(double ceiling) {
     Course::Mark m = c_.mark();
     double pillar = sincePillar_;
-    c_.beginPiece("Gravity Straight");
-    dvec3 a = c_.pose.pos;
-    double yaw = c_.pose.yaw;
-    if (!straight(50, style_.topSpeed, road())) {
+    c_.beginPiece("Flip Up");
+    Road r = road();
+    const double radius = (ceiling - c_.pose.pos.y) / 2;
+    // Upright in the loop the car must still be fast enough to hold the wall: 10 m/s there,
+    // and a margin for what the tyres and the air take on the way up.
+    const double speed = std::min(style_.topSpeed, 1.12 * std::sqrt(100 + 2 * SpeedModel::kGravity * radius));
+    if (radius < 8 || !runUpTo(speed, 30, r)) {
         c_.rollback(m);
         sincePillar_ = pillar;
         return false;
     }
-    c_.hazardSlot({a + headingDir(yaw) * 10.0, yaw});
+    halfLoop(radius, 1, speed, r);
+    underside_ = true;
+    baseYaw_ = c_.pose.yaw;
+    // Out of the loop, the first stretch under the road settles the car.
+    straight(30, speed, r);
     return true;
+}
+
+bool CourseBuilder::flipDown() {
+    c_.beginPiece("Flip Down");
+    Road r = road();
+    // Tighter as the levels rise, never so tight that a long car's nose meets the curve.
+    const double radius = style_.lerp(14.5, 13.5);
+    // Climbing the loop's first half against reversed gravity costs speed; the loop
+    // presses the car hard into the road, so no faster than it takes to be upright in it
+    // at 9 m/s.
+    const double speed = std::min(style_.topSpeed, 1.03 * std::sqrt(81 + 2 * SpeedModel::kGravity * radius));
+    straight(40, speed, r);
+    halfLoop(radius, -1, speed, r);
+    underside_ = false;
+    stacked_ = true;
+    baseYaw_ = 0;
+    style_.maxHeight = std::max(style_.maxHeight, c_.pose.pos.y + 1);
+    return straight(30, speed, r);
 }
 
 void CourseBuilder::finish() {

@@ -35,7 +35,13 @@ public:
     void start();                           // from the start platform onto the course
     bool build(PieceKind kind);             // false (and nothing built) when it does not fit
     bool checkpointStraight(bool hazardSlot);
-    bool gravitySlot();                     // a marked straight where a gravity zone can go
+    // Gravity levels: a half loop up to the underside of a road at `ceiling`, with the zone
+    // that turns gravity over where it stands upright; from then on straights, curves and
+    // gates are built hanging under the road. flipDown is the half loop back to the top of
+    // a road below, with the zone that turns gravity back.
+    bool flipUp(double ceiling);
+    bool flipDown();
+    bool underside() const { return underside_; }
     void finish();                          // the finish deck with its gate
 
 private:
@@ -57,11 +63,18 @@ private:
     // A turn that keeps the course heading away from the start.
     double turn(double wanted);
     bool runUpTo(double speed, double settle, const Road& r);
+    // Half a loop in the vertical plane of the heading, `sign` +1 curving up and over, -1
+    // down and under; the gravity zone at the upright middle.
+    void halfLoop(double radius, double sign, double speed, const Road& r);
+    void gravityZone(const dvec3& wall, double yaw, double width);
 
     Course& c_;
     Rng& rng_;
     LevelStyle style_;
     double sincePillar_ = 0;
+    bool underside_ = false;  // building under the road (reversed gravity)
+    bool stacked_ = false;    // above earlier parts of the course: no clearance test, no pillars
+    double baseYaw_ = 0;      // the heading turns are kept around
 };
 
 }  // namespace levelgen

@@ -43,6 +43,7 @@ Palette paletteFor(Mode mode) {
             p.pillar = M + "Pillar Dark";
             p.platform = M + "Platform Violet";
             p.wall = M + "Pipe Glow";
+            p.underside = M + "Road Underside";
             break;
     }
     return p;
@@ -115,6 +116,8 @@ Json settingsFor(const LevelSpec& desc, const SkySet& sky, const Course& course)
     s["ambient"] = "sky";
     s["course"] = {{"level", desc.level}, {"mode", modeName(desc.mode)}, {"difficulty", desc.difficulty},
                    {"length", std::round(course.pathPos)}, {"seed", desc.seed}};
+    // Metres driven hanging under the road, for the level tests' table.
+    if (desc.mode == Mode::Gravity) s["course"]["upsideDown"] = std::round(course.undersideLength);
     // The centre line and the speed to drive it at (x, y, z, m/s), for the autopilot.
     Json line = Json::array();
     for (const LinePoint& p : course.line())
@@ -144,7 +147,14 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     const int gates = std::clamp((int)std::lround(desc.length / 230.0), 2, 8);
     const double gateEvery = desc.length / (gates + 1);
     double nextGate = gateEvery;
-    bool gravityDone = desc.mode != Mode::Gravity;
+    // Gravity: the course loops up under a road high above part-way along (earlier as the
+    // levels rise), is driven hanging under it, and loops back down before the finish.
+    const bool gravity = desc.mode == Mode::Gravity;
+    const double flipUpAt = desc.length * style.lerp(0.5, 0.38);
+    const double undersideWanted = desc.length * style.lerp(0.3, 0.5);
+    constexpr double kCeiling = 48;
+    bool flippedUp = false, flippedDown = false;
+    dvec3 loopAt{0.0};
     PieceKind last = PieceKind::Straight;
     int pieces = 1;
     while (course.pathPos < desc.length) {
@@ -155,12 +165,31 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
                 continue;
             }
         }
-        if (!gravityDone && course.pathPos >= desc.length * 0.5) {
-            gravityDone = builder.gravitySlot();
-            if (gravityDone) {
+        if (gravity && !flippedUp && course.pathPos >= flipUpAt) {
+            dvec3 before = course.pose.pos;
+            if (builder.flipUp(kCeiling)) {
+                flippedUp = true;
+                loopAt = before;
+                // A gate straight after the loop: a revive from here on is under the road.
+                if (builder.checkpointStraight(false)) ++pieces;
                 ++pieces;
                 continue;
             }
+        }
+        if (builder.underside()) {
+            // Down again far enough from the loop up that the two stay apart.
+            glm::dvec2 away{course.pose.pos.x - loopAt.x, course.pose.pos.z - loopAt.z};
+            if (course.undersideLength >= undersideWanted && glm::length(away) > 150) {
+                builder.flipDown();
+                flippedDown = true;
+                ++pieces;
+                break;
+            }
+            // Under the road: straights, curves and chicanes, tighter as the levels rise.
+            static const PieceKind kUnder[] = {PieceKind::Straight, PieceKind::Curve, PieceKind::Chicane, PieceKind::Curve};
+            if (!builder.build(kUnder[(size_t)(rng.unit() * 4) % 4])) builder.build(PieceKind::Straight);
+            ++pieces;
+            continue;
         }
         bool built = false;
         for (int attempt = 0; attempt < 12 && !built; ++attempt) {
@@ -173,6 +202,12 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
         if (!built && !builder.build(PieceKind::Straight)) break;  // boxed in: finish here
         ++pieces;
     }
+    if (gravity && flippedUp && !flippedDown) {
+        // The course ran out under the road: down before the finish all the same.
+        builder.flipDown();
+        ++pieces;
+    }
+    if (gravity && flippedUp && builder.checkpointStraight(false)) ++pieces;
     while ((int)course.checkpoints().size() < 2 && builder.checkpointStraight(false)) ++pieces;
     builder.finish();
     course.finishSpeeds();
@@ -199,7 +234,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
                          {"id", id},
                          {"active", false},
                          {"position", vec(p.pos)},
-                         {"rotation", Json::array({0.0, p.yaw, 0.0})}});
+                         {"rotation", Json::array({0.0, p.yaw, p.underside ? 180.0 : 0.0})}});
         refs.push_back({{"ref", id}});
     }
     objects.push_back({{"name", "Checkpoints"},
@@ -219,10 +254,17 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
                        {"position", Json::array({(lo.x + hi.x) / 2, y, (lo.z + hi.z) / 2})},
                        {"scale", Json::array({hi.x - lo.x, 6.0, hi.z - lo.z})}});
 
-    if (!course.hazardSlots().empty())
-        objects.push_back(markerList(desc.mode == Mode::Gravity ? "Gravity Zone Slots" : "Hazard Slots",
-                                     desc.mode == Mode::Gravity ? "Gravity Zone Slot" : "Hazard Slot",
-                                     course.hazardSlots()));
+    if (!course.hazardSlots().empty()) objects.push_back(markerList("Hazard Slots", "Hazard Slot", course.hazardSlots()));
+    if (gravity) {
+        // Under reversed gravity a car that leaves the road falls upward: a fail zone above
+        // the course catches it, and the camera switcher follows the flips.
+        double top = course.highestSurface() + 14;
+        objects.push_back({{"template", "Level/Fail Zone"},
+                           {"name", "Fail Zone Above"},
+                           {"position", Json::array({(lo.x + hi.x) / 2, top, (lo.z + hi.z) / 2})},
+                           {"scale", Json::array({hi.x - lo.x, 6.0, hi.z - lo.z})}});
+        objects.push_back({{"name", "Camera Change"}, {"components", Json::array({{{"type", "CameraChange"}}})}});
+    }
 
     // Clouds drifting under the course.
     Json clouds = Json::array();

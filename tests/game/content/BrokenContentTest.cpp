@@ -101,6 +101,19 @@ TEST(BrokenContent, EveryManglingOfALevelIsExitThreeWithFileObjectAndField) {
              return text(d);
          },
          {"object \"Clouds\"", "name", "expected a string, got 12"}},
+        {"a thrust ball with no rigid body to push",
+         [&](json& d) {
+             d["objects"].push_back({{"name", "Thrust Ball"}, {"components", json::array({{{"type", "Ballz"}, {"fields", {{"thrust", 5}}}}})}});
+             return text(d);
+         },
+         {"object \"Thrust Ball\"", "Ballz.thrust", "needs a Rigidbody"}},
+        {"a gravity zone the car cannot drive into",
+         [&](json& d) {
+             d["objects"].push_back({{"name", "Flip"},
+                                     {"components", json::array({{{"type", "BoxCollider"}}, {{"type", "GravityToggle"}}})}});
+             return text(d);
+         },
+         {"object \"Flip\"", "Collider.isTrigger", "needs a trigger collider"}},
         {"a truncated file",
          [&](json& d) {
              std::string t = text(d);

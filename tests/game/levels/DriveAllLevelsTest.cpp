@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Physics.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotSystem.h"
 #include "game/career_support/CareerFixture.h"
@@ -24,6 +25,7 @@ struct Row {
     int car = 0;
     float seconds = 0, bound = 0;
     int passed = 0, gates = 0;
+    float upsideDown = 0;  // metres driven under reversed gravity (Gravity levels)
 };
 std::vector<Row>& rows() {
     static std::vector<Row> r;
@@ -34,11 +36,14 @@ class TablePrinter : public ::testing::Environment {
 public:
     void TearDown() override {
         if (rows().empty()) return;
-        std::printf("\n%-10s %-9s %3s %15s %7s %12s  %s\n", "level", "mode", "car", "time to finish", "bound", "checkpoints",
-                    "result");
-        for (const Row& r : rows())
-            std::printf("%-10s %-9s %3d %13.1f s %5.0f s %8d of %d  %s\n", r.level.c_str(), r.mode.c_str(), r.car, r.seconds,
-                        r.bound, r.passed, r.gates, r.result.c_str());
+        std::printf("\n%-10s %-9s %3s %15s %7s %12s %12s  %s\n", "level", "mode", "car", "time to finish", "bound", "checkpoints",
+                    "upside down", "result");
+        for (const Row& r : rows()) {
+            char under[16] = "-";
+            if (r.mode == "Gravity") std::snprintf(under, sizeof under, "%.0f m", r.upsideDown);
+            std::printf("%-10s %-9s %3d %13.1f s %5.0f s %8d of %d %12s  %s\n", r.level.c_str(), r.mode.c_str(), r.car, r.seconds,
+                        r.bound, r.passed, r.gates, under, r.result.c_str());
+        }
         std::fflush(stdout);
     }
 };
@@ -74,12 +79,19 @@ TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
 
     Row row{c.label(), c.firstRun() ? "-" : c.mode,
             pilot->done() ? (pilot->failure().empty() ? "finished" : pilot->failure()) : "still driving", c.car,
-            pilot->driveTime(), bound, pilot->checkpointsPassed(), pilot->checkpointCount()};
+            pilot->driveTime(), bound, pilot->checkpointsPassed(), pilot->checkpointCount(), pilot->upsideDownDistance()};
     rows().push_back(row);
     ASSERT_EQ(pilot->state(), Autopilot::State::Finished) << pilot->resultLine();
     EXPECT_EQ(pilot->checkpointsPassed(), pilot->checkpointCount()) << pilot->resultLine();
     EXPECT_GE(pilot->checkpointCount(), 1);
     EXPECT_LE(pilot->driveTime(), bound) << pilot->resultLine();
+    // A Gravity course is driven under the road for the stretch its scene says, and gravity
+    // points down again at the finish.
+    if (c.mode == "Gravity") {
+        float planned = settings.at("course").value("upsideDown", 0.0f);
+        EXPECT_GT(pilot->upsideDownDistance(), 0.8f * planned) << pilot->resultLine();
+        EXPECT_LT(sky::Physics::gravity().y, 0.0f) << "gravity is still reversed at the finish";
+    }
 
     // As for a player, the result follows 2 s after the finish.
     run(2.3);

@@ -13,11 +13,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "game/autopilot/AutopilotLine.h"
+#include "game/camera/CameraChange.h"
 #include "game/career_support/CareerFixture.h"
 #include "game/level/CheckPoint.h"
 #include "game/level/CheckpointManager.h"
 #include "game/level/EndPoint.h"
 #include "game/level/LevelStatus.h"
+#include "game/props/GravityToggle.h"
 #include "LevelCases.h"
 
 using namespace stunts;
@@ -35,18 +37,42 @@ protected:
     }
     const nlohmann::json& settings() { return sky::SceneManager::activeScene().settings(); }
 
-    // Metres of the driving line with no road under it: the longest flight.
-    float longestFlight(const AutopilotLine& line) {
+    // Whether there is road right at this point of the line, on either side of it: under
+    // the car on top of the road, over it on the underside, beside it up a loop.
+    bool roadAt(const AutopilotLine& line, float s, bool& overhead) {
         sky::QueryOptions solid;
         solid.hitTriggers = false;
+        glm::vec3 p = line.positionAt(s);
+        glm::vec3 t = line.positionAt(s + 1) - line.positionAt(std::max(0.0f, s - 1));
+        glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), t);
+        if (glm::length(side) < 1e-4f || glm::length(t) < 1e-4f) return false;
+        glm::vec3 n = glm::normalize(glm::cross(t, side));  // across the road, in the vertical plane of the line
+        if (n.y < 0) n = -n;
+        sky::RaycastHit hit;
+        overhead = false;
+        // Half a metre off the line: inside a turned-over slab, so its top face is not taken
+        // for road under the car.
+        if (sky::Physics::raycast(p + n * 0.5f, -n, 2.5f, hit, solid)) return true;
+        overhead = sky::Physics::raycast(p - n * 0.5f, n, 2.5f, hit, solid);
+        return overhead;
+    }
+    // Metres of the driving line with no road at it: the longest flight.
+    float longestFlight(const AutopilotLine& line) {
         float longest = 0, current = 0;
+        bool overhead = false;
         for (float s = 0; s < line.length(); s += 1) {
-            sky::RaycastHit hit;
-            bool road = sky::Physics::raycast(line.positionAt(s) + glm::vec3(0, 1, 0), {0, -1, 0}, 3, hit, solid);
-            current = road ? 0 : current + 1;
+            current = roadAt(line, s, overhead) ? 0 : current + 1;
             longest = std::max(longest, current);
         }
         return longest;
+    }
+    // Metres of the driving line with the road over it (driven on its underside).
+    float undersideLength(const AutopilotLine& line) {
+        float under = 0;
+        bool overhead = false;
+        for (float s = 0; s < line.length(); s += 1)
+            if (roadAt(line, s, overhead) && overhead) under += 1;
+        return under;
     }
     // The narrowest road slab of the course.
     float narrowestRoad() {
@@ -107,6 +133,42 @@ TEST_P(EveryLevel, HoldsWhatALevelNeeds) {
         }
         ASSERT_TRUE(under) << "nothing catches a fall at " << pt.pos.x << ", " << pt.pos.y << ", " << pt.pos.z;
     }
+    if (c.mode != "Gravity") {
+        EXPECT_TRUE(sky::GameObject::findObjectsOfType<GravityToggle>().empty());
+        return;
+    }
+    // Gravity: a zone that turns gravity up and one that turns it down again, both on the
+    // line and in that order before the finish; gates between them hang under the road; a
+    // fail zone over every part of the course catches an upward fall; a camera switcher.
+    auto flips = sky::GameObject::findObjectsOfType<GravityToggle>();
+    ASSERT_EQ(flips.size(), 2u);
+    std::vector<float> at;
+    for (GravityToggle* z : flips) {
+        glm::vec3 p = z->transform().position();
+        size_t h = 0;
+        float along = line.project(p, h);
+        // The zone reaches 5 m in from the wall of the loop, where the line runs.
+        EXPECT_LT(glm::length(line.positionAt(along) - p), 5.0f) << "a gravity zone is off the line";
+        at.push_back(along);
+    }
+    std::sort(at.begin(), at.end());
+    EXPECT_LT(at[1], finishAlong);
+    hint = 0;
+    for (const auto& gate : list->Checkpoints) {
+        float along = line.project(gate->position(), hint);
+        bool between = along > at[0] && along < at[1];
+        EXPECT_EQ(gate->up().y < 0, between) << "gate at " << along << " m, gravity zones at " << at[0] << " and " << at[1];
+    }
+    for (const auto& pt : line.points()) {
+        bool over = false;
+        for (LevelStatus* z : zones) {
+            sky::Bounds b = z->getComponent<sky::BoxCollider>()->bounds();
+            over |= pt.pos.x > b.min().x && pt.pos.x < b.max().x && pt.pos.z > b.min().z && pt.pos.z < b.max().z &&
+                    b.min().y > pt.pos.y + 5;
+        }
+        ASSERT_TRUE(over) << "nothing catches an upward fall at " << pt.pos.x << ", " << pt.pos.y << ", " << pt.pos.z;
+    }
+    EXPECT_TRUE(sky::GameObject::findObjectOfType<CameraChange>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Career, EveryLevel, ::testing::ValuesIn(careerLevels(false)),
@@ -119,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Career, EveryLevel, ::testing::ValuesIn(careerLevels(fa
 TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
     struct Measure {
         int level = 0, difficulty = 0;
-        float length = 0, narrowest = 0, flight = 0;
+        float length = 0, narrowest = 0, flight = 0, underside = 0;
     };
     std::map<std::string, std::vector<Measure>> byMode;
     for (const LevelCase& c : careerLevels(false)) {
@@ -130,13 +192,15 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         m.length = line.length();
         m.narrowest = narrowestRoad();
         m.flight = longestFlight(line);
+        m.underside = undersideLength(line);
         byMode[c.mode].push_back(m);
     }
-    std::printf("%-9s %-6s %4s %8s %10s %8s\n", "mode", "level", "diff", "length", "narrowest", "flight");
+    std::printf("%-9s %-6s %4s %8s %10s %8s %12s\n", "mode", "level", "diff", "length", "narrowest", "flight", "upside down");
     for (const auto& [mode, list] : byMode) {
         SCOPED_TRACE(mode);
         for (const Measure& m : list)
-            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m\n", mode.c_str(), m.level, m.difficulty, m.length, m.narrowest, m.flight);
+            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m %10.0f m\n", mode.c_str(), m.level, m.difficulty, m.length, m.narrowest,
+                        m.flight, m.underside);
         for (size_t i = 1; i < list.size(); ++i) EXPECT_GE(list[i].difficulty, list[i - 1].difficulty) << "level " << list[i].level;
         const Measure &first = list.front(), &last = list.back();
         EXPECT_EQ(first.difficulty, 1);
@@ -144,6 +208,13 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         EXPECT_GT(last.length, first.length * 1.3f);
         EXPECT_LT(last.narrowest, first.narrowest);
         EXPECT_GT(last.flight, first.flight);
+        if (mode == "Gravity") {
+            // Every Gravity course is driven partly under the road, more of it as they rise.
+            for (const Measure& m : list) EXPECT_GT(m.underside, 0.2f * m.length) << "level " << m.level;
+            EXPECT_GT(last.underside, first.underside * 1.5f);
+        } else {
+            for (const Measure& m : list) EXPECT_EQ(m.underside, 0.0f) << "level " << m.level;
+        }
     }
 }
 
