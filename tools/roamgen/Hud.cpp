@@ -15,7 +15,7 @@ const char* kTypeTitles[kTypes] = {"Destruction", "Time Trail", "Speed Trap", "R
                                    "Chase", "Delivery", "Drift", "Stunt"};
 const char* kTypeColors[kTypes] = {"#c0392bff", "#2e86c1ff", "#d68910ff", "#7d3c98ff", "#7d3c98ff",
                                    "#7d3c98ff", "#7d3c98ff", "#7d3c98ff", "#27ae60ff"};
-bool used(int type) { return type == 0 || type == 1 || type == 2 || type == 8; }
+bool used(int type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 8; }
 
 void collectIds(const Json& o, std::set<long long>& out) {
     if (o.is_object()) {
@@ -149,6 +149,12 @@ Json missionHudPieces() {
     kids.push_back(taskPanel("Destruction Panel", kDestruction, rect(0.5, 1, 0.5, 1, -230, -24, 220, 64, 0.5, 1), "#c0392bff", "DESTROYED"));
     kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -24, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
     kids.push_back(taskPanel("Ring Counter", kCounter, rect(1, 1, 1, 1, -24, -120, 200, 64, 1, 1), "#27ae60ff", "RINGS"));
+    // A race: the player's place and the lap and gate.
+    Json race = uiImage("Race Panel", "#101820c8", rect(0.5, 1, 0.5, 1, 0, -24, 300, 84, 0.5, 1), 0, false);
+    race["id"] = kRacePanel;
+    race["children"] = Json::array({uiText("Place", "1st of 1", 34, rect(0, 1, 1, 1, 0, -26, 0, 44), kRacePlace),
+                                    uiText("Progress", "", 18, rect(0, 0, 1, 0, 0, 16, 0, 26), kRaceProgress, "#c8d6e5ff")});
+    kids.push_back(race);
     Json list = uiText("Speed Trap List", "", 16, rect(1, 1, 1, 1, -24, -200, 200, 60, 1, 1), kSpeedTrapList, "#c8d6e5ff");
     kids.push_back(list);
     // The score popup of a speed trap: the running total against the target.
@@ -183,7 +189,7 @@ Json missionHudPieces() {
     for (int t = 0; t < kTypes; ++t)
         if (used(t))
             kids.push_back(resultPopup(std::string(kTypeTitles[t]) + " Complete", kCompletePopup + t,
-                                       std::string(t == 1 ? "TIME TRIAL" : kTypeTitles[t]) + " COMPLETE", kTypeColors[t],
+                                       t == 3 ? std::string("RACE WON") : std::string(t == 1 ? "TIME TRIAL" : kTypeTitles[t]) + " COMPLETE", kTypeColors[t],
                                        kRewardText + t, kTargetText + t, true));
     return kids;
 }
@@ -251,6 +257,7 @@ Json buildHud(const Description& d) {
     f["destruction_Canvas"] = ref(kDestruction);
     f["scorePopUp_Canvas"] = ref(kScorePopup);
     f["timer_Canvas"] = ref(kTimer);
+    f["race_Canvas"] = ref(kRacePanel);
     f["skipPopup"] = ref(kSkipPopup);
     f["rewards"] = rewards;
     f["target_"] = targets;
