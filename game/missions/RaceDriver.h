@@ -25,6 +25,7 @@ public:
     sky::Ref<RaceRoute> route;
     sky::Ref<sky::Transform> pacer;
     int gridConstraints = 0;  // rigid-body constraints on the grid
+    float lane = 0;           // metres right of the middle of the road it keeps to
     int passed = 1;           // gates driven through, the start gate included
     float along = 0;          // metres along the route
     float finishTime = -1;    // race clock at the finish; negative while racing
@@ -43,7 +44,9 @@ public:
     void putBack(float s);
 
 private:
-    float pacerAlong_ = 0;
+    float roomAhead(const RaceRoute& r, float v) const;
+
+    float pace_ = 0;  // metres along the route the race's pace has got to
     float troubleFor_ = 0;
     size_t hint_ = 0;
 };

@@ -12,7 +12,8 @@
 #include "engine/vehicle/FollowAI.h"
 #include "game/level/LevelManager.h"
 #include "game/missions/HeadToHeadRace.h"
-#include "game/missions/MissionManager.h"
+#include "game/level/CanvasManager_.h"
+#include "game/level/MissionBoard.h"
 #include "game/missions/RaceDriver.h"
 
 namespace stunts {
@@ -26,7 +27,19 @@ SKY_REGISTER(RaceRoute) {
 
 namespace {
 float flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+constexpr float kGrip = 7.0f;       // m/s^2 sideways a car holds in a bend
+constexpr float kTopSpeed = 60.0f;  // m/s: no bend to speak of
+constexpr float kLookAhead = 160.0f;
+constexpr float kLane = 3.2f;  // metres either side of the middle the opponents keep to
 }  // namespace
+
+float RaceRoute::safeSpeed(float s, float braking) const {
+    if (points.size() < 2) return kTopSpeed;
+    float best = kTopSpeed;
+    for (size_t j = segmentAt(s) + 1; j < points.size() && along_[j] <= s + kLookAhead; ++j)
+        best = std::min(best, std::sqrt(bendSpeed_[j] * bendSpeed_[j] + 2.0f * braking * std::max(0.0f, along_[j] - s)));
+    return best;
+}
 
 void RaceRoute::awake() {
     along_.clear();
@@ -34,6 +47,18 @@ void RaceRoute::awake() {
     for (size_t i = 0; i < points.size(); ++i) {
         if (i > 0) s += flat(points[i], points[i - 1]);
         along_.push_back(s);
+    }
+    // A bend's speed from its radius: what a car holds with kGrip m/s^2 to the side.
+    bendSpeed_.assign(points.size(), kTopSpeed);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        glm::vec2 a(points[i].x - points[i - 1].x, points[i].z - points[i - 1].z);
+        glm::vec2 b(points[i + 1].x - points[i].x, points[i + 1].z - points[i].z);
+        float la = glm::length(a), lb = glm::length(b);
+        if (la < 1e-3f || lb < 1e-3f) continue;
+        float turn = std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f));
+        if (turn < 1e-3f) continue;
+        float radius = 0.5f * (la + lb) / turn;
+        bendSpeed_[i] = std::min(kTopSpeed, std::sqrt(kGrip * radius));
     }
     if (sky::GameObject* up = gameObject().parent()) race_ = up->getComponent<HeadToHeadRace>();
     course_ = getComponentInParent<LevelManager>();
@@ -58,6 +83,14 @@ bool RaceRoute::racing() const {
     return r && r->running();
 }
 
+std::vector<sky::GameObject*> RaceRoute::cars() const {
+    std::vector<sky::GameObject*> out;
+    if (sky::GameObject* player = sky::GameObject::findWithTag("Car")) out.push_back(player);
+    for (const auto& r : racers_)
+        if (sky::GameObject* g = r.get()) out.push_back(g);
+    return out;
+}
+
 void RaceRoute::fixedUpdate() {
     if (racing()) clock_ += sky::Time::fixedDeltaTime();
 }
@@ -65,22 +98,23 @@ void RaceRoute::fixedUpdate() {
 void RaceRoute::join(sky::GameObject& car, int slot) {
     if (!paced_) {
         paced_ = true;
-        if (MissionManager* mm = sky::GameObject::findObjectOfType<MissionManager>())
-            tier_ = MissionManager::storedTier(mm->missionindex);
+        // The markers (and their manager) are switched off once the player has accepted.
+        CanvasManager_* hud = CanvasManager_::instance.get();
+        if (MissionBoard* board = hud ? MissionBoard::of(hud->missionManager_) : nullptr)
+            tier_ = MissionBoard::tier(board->currentMissionIndex());
         tier_ = std::clamp(tier_, 0, 2);
         pace_ = pace.empty() ? 20.0f : pace[std::min((size_t)tier_, pace.size() - 1)];
     }
+    racers_.push_back(&car);
     sky::GameObject* pacer = sky::createGameObject("Pacer " + std::to_string(slot));
     pacer->transform().setParent(&transform(), false);
     pacer->transform().setPosition(car.transform().position());
     auto* driver = car.getComponent<RaceDriver>();
     if (!driver) driver = car.addComponent<RaceDriver>();
     driver->route = this;
+    driver->lane = slot % 2 == 0 ? kLane : -kLane;
     driver->pacer = &pacer->transform();
-    if (auto* ai = car.getComponentInChildren<sky::FollowAI>(true)) {
-        ai->target = &pacer->transform();
-        ai->speedLimit = std::max(ai->speedLimit, pace_ * 1.6f);
-    }
+    if (auto* ai = car.getComponentInChildren<sky::FollowAI>(true)) ai->target = &pacer->transform();
 }
 
 size_t RaceRoute::segmentAt(float s) const {

@@ -1,9 +1,10 @@
 #pragma once
 // The line a head-to-head race is driven along: the first child of the race object. Each
-// opponent gets a pacer of its own, a point that moves along the line at the race's pace
-// for the mission's tier, never more than `lead` metres ahead of its car and never past a
-// checkpoint its car has not driven through, so a driver that misses a gate is held there
-// as the player is. The route also keeps the race clock, from the start to the last car.
+// opponent's follow driver steers for a pacer of its own, a point a little way down the
+// line, and is asked to keep up with the race's pace for the mission's tier (a point that
+// runs down the line at that speed, never more than `lead` metres ahead of its car), as
+// fast as the bends ahead allow. Neither passes a gate the car has not driven through, so
+// a driver that misses one is held there as the player is. The route keeps the race clock.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -21,7 +22,7 @@ class RaceRoute : public sky::Component {
 public:
     std::vector<glm::vec3> points;  // the middle of the road, start to finish, world positions
     std::vector<float> pace;        // m/s the pacers move at, by tier 0, 1, 2
-    float lead = 22;                // metres a pacer may run ahead of its car
+    float lead = 40;                // metres the pace may run ahead of a car that has lost time
     float checkpointRadius = 8;     // metres from a gate's middle that count as driving through it
 
     void awake() override;
@@ -31,6 +32,8 @@ public:
     void join(sky::GameObject& car, int slot);
 
     bool racing() const;
+    // Every car in the race: the player's (tag "Car") and the opponents'.
+    std::vector<sky::GameObject*> cars() const;
     float clock() const { return clock_; }  // seconds since the start
     float paceNow() const { return pace_; }
     int tier() const { return tier_; }
@@ -41,6 +44,8 @@ public:
     float length() const { return along_.empty() ? 0.0f : along_.back(); }
     glm::vec3 at(float s) const;
     glm::vec3 headingAt(float s) const;
+    // The most a car may drive at `s` to take every bend of the next stretch, braking at `braking` m/s^2.
+    float safeSpeed(float s, float braking) const;
     float project(const glm::vec3& p, size_t& hint) const;
 
     // The course's gates (the ring positions, start gate first) and where each lies along the line.
@@ -56,9 +61,11 @@ private:
     void readCourse();
 
     std::vector<float> along_;
+    std::vector<float> bendSpeed_;  // per point, from how sharply the line turns there
     std::vector<glm::vec3> gates_;
     std::vector<float> gateAlong_;
     sky::Ref<HeadToHeadRace> race_;
+    std::vector<sky::Ref<sky::GameObject>> racers_;
     sky::Ref<LevelManager> course_;
     float clock_ = 0, pace_ = 0;
     int tier_ = 0;

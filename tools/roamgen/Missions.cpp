@@ -148,11 +148,12 @@ Json raceObject(const Mission& m, const std::vector<Vec>& line) {
     for (const Vec& p : line) points.push_back(vec({p.x, p.y + 0.5, p.z}));
     kids.push_back({{"name", "Route"},
                     {"components", Json::array({{{"type", "RaceRoute"},
-                                                 {"fields", {{"points", points}, {"pace", m.pace}, {"lead", 22}, {"checkpointRadius", 8}}}}})}});
+                                                 {"fields", {{"points", points}, {"pace", m.pace}, {"lead", 40}, {"checkpointRadius", 8}}}}})}});
     Json player = {{"name", "Player Slot"}, {"position", vec(local(-kLane, 0, 0.6))}, {"rotation", Json::array({0.0, yaw, 0.0})},
                    {"components", Json::array({{{"type", "Transform"}, {"id", 10}}})}};
     kids.push_back(player);
-    const Vec slots[] = {{kLane, 0, 0}, {-kLane, 0, kRow}, {kLane, 0, kRow}};
+    // The player on pole; the opponents staggered behind.
+    const Vec slots[] = {{kLane, 0, kRow * 0.6}, {-kLane, 0, kRow * 1.2}, {kLane, 0, kRow * 1.8}};
     for (int i = 0; i < 3; ++i) {
         kids.push_back({{"name", "Grid " + std::to_string(i + 1)}, {"id", 20 + i},
                         {"position", vec(local(slots[i].x, slots[i].z, 0.6))}, {"rotation", Json::array({0.0, yaw, 0.0})}});
