@@ -153,8 +153,10 @@ void RaceDriver::fixedUpdate() {
     troubleFor_ = flipped || off || stuck ? troubleFor_ + dt : 0;
     const float wait = stuck && !flipped && !off ? recoverAfter * 2.5f : recoverAfter;
     if (fallen || troubleFor_ > wait) {
-        // Back where it left the road, never before the last gate it passed.
+        // Back where it left the road, never before the last gate it drove through nor
+        // past the next (a gate it missed is driven through again).
         float s = std::max(along - 5.0f, r->gateAlong(std::max(0, passed - 1)));
+        if (passed < gates) s = std::min(s, std::max(r->gateAlong(passed) - 10.0f, r->gateAlong(std::max(0, passed - 1))));
         sky::Log::debug("race: " + driverName() + " put back on the road (" +
                         (fallen ? "fell" : flipped ? "upside down" : off ? "off the course" : "stuck") + ")");
         putBack(s);

@@ -150,7 +150,7 @@ Json missionHudPieces() {
     kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -24, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
     kids.push_back(taskPanel("Ring Counter", kCounter, rect(1, 1, 1, 1, -24, -120, 200, 64, 1, 1), "#27ae60ff", "RINGS"));
     // A race: the player's place and the lap and gate.
-    Json race = uiImage("Race Panel", "#101820c8", rect(0.5, 1, 0.5, 1, 0, -24, 300, 84, 0.5, 1), 0, false);
+    Json race = uiImage("Race Panel", "#101820c8", rect(0.5, 1, 0.5, 1, 0, -78, 300, 84, 0.5, 1), 0, false);
     race["id"] = kRacePanel;
     race["children"] = Json::array({uiText("Place", "1st of 1", 34, rect(0, 1, 1, 1, 0, -26, 0, 44), kRacePlace),
                                     uiText("Progress", "", 18, rect(0, 0, 1, 0, 0, 16, 0, 26), kRaceProgress, "#c8d6e5ff")});
