@@ -113,6 +113,7 @@ void RaceCourse::update() {
             sky::Log::debug("race: " + d->driverName() + " finished first");
             decided_ = true;
             showPanel(false);
+            sayBeaten(d->driverName());
             lm->TaskFailed();
             return;
         }
@@ -141,6 +142,21 @@ void RaceCourse::standings() {
     setText(panel_.get(), 1, progressText());
 }
 
-void RaceCourse::onDestroy() { showPanel(false); }
+// The shared lose popup says how the race was lost, until the course goes.
+void RaceCourse::sayBeaten(const std::string& winner) {
+    CanvasManager_* hud = CanvasManager_::instance.get();
+    sky::GameObject* popup = hud ? hud->losePopup.get() : nullptr;
+    sky::Transform* line = popup ? popup->transform().find("Card/Text") : nullptr;
+    auto* text = line ? line->gameObject().getComponent<sky::Text>() : nullptr;
+    if (!text) return;
+    loseText_ = text;
+    oldLoseText_ = text->text;
+    text->setText(winner + " was first over the line; you were " + ordinal(place_) + " of " + std::to_string(cars()) + ". Try again?");
+}
+
+void RaceCourse::onDestroy() {
+    showPanel(false);
+    if (sky::Text* t = loseText_.get()) t->setText(oldLoseText_);
+}
 
 }  // namespace stunts

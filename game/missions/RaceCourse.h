@@ -47,9 +47,12 @@ public:
 private:
     void standings();
     void showPanel(bool on);
+    void sayBeaten(const std::string& winner);
 
     sky::Ref<LevelManager> course_;
     sky::Ref<sky::GameObject> panel_;  // the HUD's race panel: child 0 the place, child 1 lap and gate
+    sky::Ref<sky::Text> loseText_;
+    std::string oldLoseText_;
     int place_ = 1;
     bool armed_ = false, decided_ = false;
     size_t hint_ = 0;
