@@ -165,8 +165,9 @@ Json missionHudPieces() {
                                      uiText("Current", "0", 44, at(-70, -10, 160, 60), kScoreCurrent),
                                      uiText("Target", "0", 28, at(90, -10, 140, 60), kScoreTarget, "#c8d6e5ff")});
     kids.push_back(score);
-    // Ring recovery: respawn at the last ring; skip to the next for a gem, or for a video.
-    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 300, -20, 150, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
+    // Ring recovery: respawn at the last ring (in the restart button's place, which it replaces
+    // in the modes that have it); skip to the next for a gem, or for a video.
+    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 116, -20, 120, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
     respawn["id"] = kRespawnButton;
     respawn["active"] = false;
     kids.push_back(respawn);
