@@ -1,12 +1,15 @@
 // The free-roam map headless: loading the scene (parse, build, awake) and its first frame
 // (the car is spawned), a frame of driving about the town, and starting a mission (its
-// course copied onto the map, rings laid out). The map must load within 50 ms: load_ms
+// course copied onto the map, rings laid out). BM_FreeRoamMapFrame: the frame with a race
+// (and later whatever else) running on the map. The map must load within 50 ms: load_ms
 // is the median over the repetitions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/missions/HeadToHeadRace.h"
 #include "game/missions/MissionManager.h"
 
 using namespace stunts;
@@ -109,6 +113,53 @@ void BM_StartMission(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartMission)->Arg(0)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// The headless frame of the map with what runs on it, one row a set-up of the table below:
+// the bare map, and a race under way (the town circuit's three opponents racing after the
+// start). A new thing on the map (traffic, say) is a new row, alone or with the race.
+struct MapSetup {
+    const char* label;
+    bool (*prepare)(RoamWorld&);
+};
+
+bool raceRunning(RoamWorld& world) {
+    auto* missions = sky::GameObject::findObjectOfType<MissionManager>();
+    if (!missions) return false;
+    int race = -1;
+    for (size_t i = 0; i < missions->mission_.size() && race < 0; ++i)
+        if (missions->mission_[i].missionName == "Town Circuit") race = (int)i;
+    if (race < 0) return false;
+    missions->MissionPopupInit(race);
+    missions->MissionStartButton();
+    missions->MissionAcceptButton();
+    for (int i = 0; i < 60 * 15; ++i) {
+        world.loop->frame(1.0f / 60.0f);
+        if (auto* h2h = sky::GameObject::findObjectOfType<HeadToHeadRace>(); h2h && h2h->running()) {
+            for (int k = 0; k < 60 * 3; ++k) world.loop->frame(1.0f / 60.0f);  // under way, spread out
+            return true;
+        }
+    }
+    return false;
+}
+
+const MapSetup kMapSetups[] = {
+    {"the map", [](RoamWorld&) { return true; }},
+    {"the map, a race of 4 cars", raceRunning},
+};
+
+void BM_FreeRoamMapFrame(benchmark::State& state) {
+    const MapSetup& setup = kMapSetups[state.range(0)];
+    RoamWorld world;
+    sky::SceneManager::loadSceneNow(kFreeRoam);
+    for (int i = 0; i < 30; ++i) world.loop->frame(1.0f / 60.0f);
+    if (!setup.prepare(world)) {
+        state.SkipWithError((std::string("could not set up ") + setup.label).c_str());
+        return;
+    }
+    for (auto _ : state) world.loop->frame(1.0f / 60.0f);
+    state.SetLabel(setup.label);
+}
+BENCHMARK(BM_FreeRoamMapFrame)->DenseRange(0, (int)std::size(kMapSetups) - 1)->Unit(benchmark::kMicrosecond);
 
 // One windowed frame at 1280x720 at quality 2: 0 the town, 1 the stunt park, 2 the first
 // career level beside them. Needs a display (tests/render/with-display.sh).

@@ -427,6 +427,29 @@ ScenarioOutcome expectActive(const ScenarioArgs& a) {
     return {g->activeInHierarchy() == want, g->activeInHierarchy() ? "true" : "false"};
 }
 
+// `expect gone PATH`: nothing answers to PATH; `expect gone PATH CLASS`: the object has no
+// CLASS (destroyed objects and components are gone at the end of their frame).
+ScenarioOutcome expectGone(const ScenarioArgs& a) {
+    ExpectWords w{a.words()};
+    PathResult r = resolveObjectPath(w.arg(1).text);
+    if (a.words().size() < 3) return {r.object == nullptr, r.object ? r.object->path() + " is there" : "gone"};
+    if (!r.object) return bad(r.error);
+    Component* c = r.object->getComponent(w.arg(2).text);
+    return {c == nullptr, c ? r.object->path() + " has " + w.arg(2).text : "gone"};
+}
+
+// `expect enabled PATH CLASS true|false`: the component's own enabled flag.
+ScenarioOutcome expectEnabled(const ScenarioArgs& a) {
+    ExpectWords w{a.words()};
+    std::string err;
+    GameObject* g = need(w.arg(1).text, err);
+    if (!g) return bad(err);
+    Component* c = g->getComponent(w.arg(2).text);
+    if (!c) return bad(g->path() + " has no component " + w.arg(2).text);
+    bool want = w.arg(3).text == "true";
+    return {c->enabled() == want, c->enabled() ? "true" : "false"};
+}
+
 ScenarioOutcome expectField(const ScenarioArgs& a) {
     ExpectWords w{a.words()};
     std::string err;
@@ -496,6 +519,8 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("field", expectField);
     ScenarioExtensions::addExpectation("position", expectPosition);
     ScenarioExtensions::addExpectation("near", expectNear);
+    ScenarioExtensions::addExpectation("gone", expectGone);
+    ScenarioExtensions::addExpectation("enabled", expectEnabled);
     return true;
 }();
 

@@ -20,10 +20,7 @@ SKY_REGISTER(FollowAI) {
     t.field("stuckSpeed", &FollowAI::stuckSpeed);
     t.field("stuckTime", &FollowAI::stuckTime);
     t.field("reverseTime", &FollowAI::reverseTime);
-}
-
-namespace {
-constexpr float kArrivalBraking = 5.0f;  // m/s^2 the driver plans to brake with near the target
+    t.field("arrivalBraking", &FollowAI::arrivalBraking);
 }
 
 void FollowAI::fixedUpdate() {
@@ -67,7 +64,7 @@ void FollowAI::fixedUpdate() {
     float steer = std::clamp(angle / std::max(1.0f, fullSteerAngle), -1.0f, 1.0f);
     float turn = std::clamp(std::abs(angle) / 90.0f, 0.0f, 1.0f);
     float wanted = speedLimit * (1.0f - (1.0f - turnSlowdown) * turn);
-    wanted = std::min(wanted, std::sqrt(2.0f * kArrivalBraking * std::max(0.0f, distance - followDistance)) + 2.0f);
+    wanted = std::min(wanted, std::sqrt(2.0f * std::max(0.1f, arrivalBraking) * std::max(0.0f, distance - followDistance)) + 2.0f);
     float accel = 0, brake = 0;
     if (v < wanted) accel = std::clamp((wanted - v) / 4.0f + 0.3f, 0.0f, 1.0f);
     else if (v > wanted + 4.0f) brake = std::clamp((v - wanted) / 10.0f, 0.0f, 1.0f);

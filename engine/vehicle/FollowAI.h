@@ -20,6 +20,7 @@ public:
     float stuckSpeed = 1;       // m/s below which a driving car counts as stuck
     float stuckTime = 1.5f;     // seconds
     float reverseTime = 1.5f;   // seconds of backing out
+    float arrivalBraking = 5;   // m/s^2 the driver plans to stop at the target with (more: a target that runs on ahead)
 
     bool reached() const { return reached_; }
     bool backingOut() const { return reverseLeft_ > 0; }

@@ -21,7 +21,10 @@
 #include "game/level/CanvasManager_.h"
 #include "game/level/LevelManager.h"
 #include "game/level/MissionBoard.h"
+#include "game/missions/HeadToHeadRace.h"
 #include "game/missions/MissionManager.h"
+#include "game/missions/RaceCourse.h"
+#include "game/missions/RaceRoute.h"
 #include "game/state/Prefs.h"
 
 namespace stunts {
@@ -38,6 +41,7 @@ constexpr float kRunPast = 40.0f;      // metres the line goes on past the last 
 constexpr float kRingCruise = 30.0f;   // m/s on a ring run or time trial
 constexpr float kTrapCruise = 60.0f;   // flat out at the speed traps
 constexpr float kWreckCruise = 14.0f;  // between breakable targets
+constexpr float kRaceCruise = 40.0f;   // a race's straights; its bends set the rest
 constexpr float kCornerRadius = 9.0f; // metres, round a street corner
 constexpr float kMissedBy = 12.0f;     // metres past a ring's place along the line that count as a miss
 constexpr float kPanelWait = 10.0f;    // seconds a popup may take to come up
@@ -47,6 +51,8 @@ constexpr int kMostRespawns = 8;
 bool isActive(const sky::GameObject* g) { return g && g->activeInHierarchy(); }
 float flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
+
+RaceCourse* MissionPilot::raceCourse() const { return raceCourse_.get(); }
 
 sky::VehicleRoot* MissionPilot::carBody() {
     if (!car_) car_ = sky::GameObject::findWithTag("Car");
@@ -220,6 +226,8 @@ void MissionPilot::objective() {
     course_ = lm;
     trapMode_ = lm->speedTrapMode_;
     wreckMode_ = lm->destructionMode_;
+    raceCourse_ = lm->gameObject().getComponent<RaceCourse>();
+    raceMode_ = (bool)raceCourse_;
     limit_ = lm->timeMode || wreckMode_ || trapMode_ ? (lm->leveltime < 9000 ? lm->leveltime : 0) : 0;
     target_ = wreckMode_ ? (float)lm->destructionAmout : trapMode_ ? lm->speedtrap_Target : (float)(lm->ringCount() - 1);
     phase_ = Phase::Driving;
@@ -305,6 +313,27 @@ void MissionPilot::planTargets() {
     if (Autopilot* d = driver_.get()) d->follow(AutopilotLine::through(points, kWreckCruise, kWreckCruise));
 }
 
+// The race's line from where the car is to the finish and on past it.
+void MissionPilot::planRace() {
+    RaceCourse* rc = raceCourse_.get();
+    RaceRoute* route = rc ? rc->route() : nullptr;
+    LevelManager* lm = course_.get();
+    sky::VehicleRoot* body = carBody();
+    if (!route || !lm || !body) return lose("the race has no route");
+    const glm::vec3 p = body->transform().position();
+    size_t hint = 0;
+    float s = route->project(p, hint);
+    const int k = std::max(1, lm->collectedRings);
+    if (k - 1 < route->checkpoints()) s = std::max(s, route->gateAlong(k - 1));
+    std::vector<glm::vec3> points{p};
+    for (float at = s + 6; at < route->length(); at += 4) points.push_back(route->at(at));
+    points.push_back(route->at(route->length()));
+    points.push_back(route->at(route->length()) + route->headingAt(route->length()) * kRunPast);
+    aim_ = k < lm->ringCount() ? lm->ringPosition[k] : points.back();
+    plannedAt_ = lm->collectedRings;
+    if (Autopilot* d = driver_.get()) d->follow(AutopilotLine::through(points, kRaceCruise, kRingCruise));
+}
+
 void MissionPilot::recover(const char* why) {
     if (++respawns_ > kMostRespawns) return lose(std::string("gave up after ") + std::to_string(kMostRespawns) + " respawns (" + why + ")");
     sky::Log::debug(std::string("mission pilot: respawn (") + why + ")");
@@ -333,9 +362,21 @@ void MissionPilot::drive() {
     if (lm->gameover) {
         CanvasManager_* hud = CanvasManager_::instance.get();
         bool popup = hud && isActive(hud->losePopup.get());
-        return lose(std::string(lm->timeMode || limit_ > 0 ? "out of time" : "lost") + (popup ? " (lose popup)" : ""));
+        const char* why = raceMode_ ? "beaten to the finish" : lm->timeMode || limit_ > 0 ? "out of time" : "lost";
+        return lose(std::string(why) + (popup ? " (lose popup)" : ""));
     }
     if (lm->levelState < 1) return;
+    if (raceMode_) {
+        // On the grid until the start lets the cars go.
+        RaceCourse* rc = raceCourse_.get();
+        HeadToHeadRace* start = rc ? rc->headToHead() : nullptr;
+        if (!start || !start->running()) {
+            courseTime_ = 0;
+            stillFor_ = 0;
+            return;
+        }
+        if (plannedAt_ < 0) return planRace();
+    }
     if (plannedAt_ < 0) return wreckMode_ ? planTargets() : planRings();
     if (!wreckMode_ && lm->collectedRings != plannedAt_) {
         plannedAt_ = lm->collectedRings;
@@ -380,6 +421,8 @@ std::string MissionPilot::resultLine() const {
     else if (wreckMode_) std::snprintf(buf, sizeof buf, "%.0f of %.0f broken", score_, target_);
     else std::snprintf(buf, sizeof buf, "%.0f of %.0f rings", score_, target_);
     got = buf;
+    if (RaceCourse* rc = raceCourse_.get())
+        got += ", " + RaceCourse::ordinal(rc->playerPlace()) + " of " + std::to_string(rc->cars());
     std::string time;
     if (limit_ > 0) std::snprintf(buf, sizeof buf, "%.1f s of %.1f s", courseTime_, limit_);
     else std::snprintf(buf, sizeof buf, "%.1f s", courseTime_);

@@ -4,7 +4,8 @@
 // then steers the autopilot through the rings in order (or at the speed traps flat out,
 // or from one breakable target to the nearest next) until the course is won or lost. A
 // car that is stuck, upside down or past a ring it missed goes back with the HUD's
-// respawn button. It keeps the result: time or score against the target, reward paid.
+// respawn button. In a race it waits out the start, then drives the race's own line.
+// It keeps the result: time or score against the target, reward paid.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace stunts {
 class Autopilot;
 class LevelManager;
 class MissionManager;
+class RaceCourse;
 
 class MissionPilot : public sky::Component {
     SKY_TYPE(MissionPilot, sky::Component)
@@ -45,6 +47,9 @@ public:
     float target() const { return target_; }          // what the score must reach
     int rewardPaid() const { return paid_; }
     int respawns() const { return respawns_; }
+    bool race() const { return raceMode_; }
+    // The race course being driven (null outside a race); it stays until the course is cleared.
+    RaceCourse* raceCourse() const;
     // "mission 4 Highway Dash (Time Trail), tier 2 (Hard): won in 52.3 s of 64.0 s, reward 2100 paid".
     std::string resultLine() const;
 
@@ -61,6 +66,7 @@ private:
     void lose(const std::string& why);
     void planRings();
     void planTargets();
+    void planRace();
     void recover(const char* why);
     bool press(sky::GameObject* button, const char* what);
     sky::Button* buttonCalling(sky::GameObject* under, const std::string& method) const;
@@ -69,6 +75,7 @@ private:
     Phase phase_ = Phase::Setup;
     sky::Ref<MissionManager> manager_;
     sky::Ref<LevelManager> course_;
+    sky::Ref<RaceCourse> raceCourse_;
     sky::Ref<Autopilot> driver_;
     sky::Ref<sky::GameObject> car_;
     sky::Ref<sky::GameObject> marker_;
@@ -78,7 +85,7 @@ private:
     float clock_ = 0, phaseClock_ = 0, courseTime_ = 0, limit_ = 0, score_ = 0, target_ = 0;
     int paid_ = 0, coinsBefore_ = 0, respawns_ = 0, plannedAt_ = -1;
     float stillFor_ = 0;
-    bool trapMode_ = false, wreckMode_ = false;
+    bool trapMode_ = false, wreckMode_ = false, raceMode_ = false;
     glm::vec3 aim_{0.0f};  // the ring the current line leads to
 };
 

@@ -41,6 +41,7 @@ SKY_REGISTER(CanvasManager_) {
     t.field("destruction_Canvas", &CanvasManager_::destruction_Canvas);
     t.field("scorePopUp_Canvas", &CanvasManager_::scorePopUp_Canvas);
     t.field("timer_Canvas", &CanvasManager_::timer_Canvas);
+    t.field("race_Canvas", &CanvasManager_::race_Canvas);
     t.field("skipPopup", &CanvasManager_::skipPopup);
     t.field("rewards", &CanvasManager_::rewards);
     t.field("target_", &CanvasManager_::target_);
@@ -177,6 +178,7 @@ void CanvasManager_::hideTaskPanels() {
     show(destruction_Canvas, false);
     show(scorePopUp_Canvas, false);
     show(speedTrap_Canvas, false);
+    show(race_Canvas, false);
 }
 
 void CanvasManager_::HUDInit(std::string missiontype) {
@@ -185,6 +187,12 @@ void CanvasManager_::HUDInit(std::string missiontype) {
     const std::string none = "0/" + std::to_string(lm ? lm->ringCount() - 1 : 0);
     if (missiontype == "Time Trail") {
         show(collectedObjStats, true);
+    } else if (missiontype == "Race") {
+        // Back to the last gate when the car is lost; no skipping a gate in a race.
+        show(restartBtn, false);
+        show(respawnBtn, true);
+        show(collectedObjStats, false);
+        show(skipbtn, false);
     } else if (missiontype == "Stunt") {
         show(restartBtn, false);
         show(respawnBtn, true);

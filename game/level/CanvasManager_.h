@@ -51,6 +51,7 @@ public:
     sky::Ref<sky::GameObject> destruction_Canvas;
     sky::Ref<sky::GameObject> scorePopUp_Canvas;
     sky::Ref<sky::GameObject> timer_Canvas;
+    sky::Ref<sky::GameObject> race_Canvas;  // a race's place and lap: child 0 and child 1
     sky::Ref<sky::GameObject> skipPopup;
     std::vector<sky::Ref<sky::Text>> rewards;  // by mission type
     std::vector<sky::Ref<sky::Text>> target_;  // by mission type

@@ -61,6 +61,7 @@ SKY_REGISTER(LevelManager) {
     t.method("IsTaskComplete", &LevelManager::IsTaskComplete);
     t.method("NextRing", &LevelManager::NextRing);
     t.method("IsMirrorPoints", &LevelManager::IsMirrorPoints);
+    t.method("TaskFailed", &LevelManager::TaskFailed);
 }
 
 namespace {
@@ -280,6 +281,12 @@ void LevelManager::lose() {
     sendToHud("GameOver");
     levelState = 0;
     gameover = true;
+}
+
+void LevelManager::TaskFailed() {
+    if (gameover || winPending_) return;
+    hideTimer();
+    lose();
 }
 
 void LevelManager::hideTimer() {

@@ -77,6 +77,9 @@ public:
     void IsTaskComplete();
     void NextRing();
     void IsMirrorPoints();
+    // The task lost from outside the ring count (a rival over the finish line first); a
+    // win already under way or a loss already reported stays as it is.
+    void TaskFailed();
 
     int ringCount() const { return (int)ringPosition.size(); }
     bool allCounted() const { return collectedRings == ringCount(); }

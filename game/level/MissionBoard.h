@@ -29,6 +29,7 @@ public:
 
     static constexpr int kMissionTypeDestruction = 0;
     static constexpr int kMissionTypeTimeTrial = 1;
+    static constexpr int kMissionTypeRace = 3;
     static constexpr int kMissionTypeStunt = 8;
     static constexpr int kTopTier = 2;
 

@@ -1,5 +1,6 @@
 #include "game/missions/MissionContent.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -36,6 +37,65 @@ const nlohmann::json* levelManagerIn(const nlohmann::json& o) {
     return nullptr;
 }
 
+const nlohmann::json* componentOf(const nlohmann::json& o, const std::string& type) {
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+        for (const auto& comp : *c)
+            if (comp.is_object() && comp.value("type", "") == type) return &comp;
+    return nullptr;
+}
+
+const nlohmann::json& fieldsOf(const nlohmann::json& comp) {
+    static const nlohmann::json none = nlohmann::json::object();
+    auto f = comp.find("fields");
+    return f != comp.end() && f->is_object() ? *f : none;
+}
+
+size_t listSize(const nlohmann::json& fields, const char* key) {
+    auto it = fields.find(key);
+    return it != fields.end() && it->is_array() ? it->size() : 0;
+}
+
+// A head-to-head race in a course template: its grid must hold its opponents, its first
+// child must be the route they follow, and the course must carry the race's rules.
+void checkRace(const nlohmann::json& o, const std::string& path, const nlohmann::json& root, const std::string& file) {
+    const std::string name = o.value("name", "GameObject");
+    const std::string at = path.empty() ? name : path + "/" + name;
+    if (const nlohmann::json* race = componentOf(o, "HeadToHeadRace")) {
+        const nlohmann::json& f = fieldsOf(*race);
+        const size_t cars = listSize(f, "aiCars"), slots = listSize(f, "aicarsPos");
+        const auto amount = f.find("opponentsAmount");
+        const long long n = amount != f.end() && amount->is_number_integer() ? amount->get<long long>() : 0;
+        if (n < 0) refuse(file, at, "HeadToHeadRace.opponentsAmount", "a race cannot have " + std::to_string(n) + " opponents");
+        if ((size_t)n > std::min(cars, slots))
+            refuse(file, at, "HeadToHeadRace.opponentsAmount",
+                   std::to_string(n) + " opponents, but the race lists " + std::to_string(cars) + " car templates (aiCars) and " +
+                       std::to_string(slots) + " grid places (aicarsPos)");
+        if (auto c = f.find("aiCars"); c != f.end() && c->is_array())
+            for (size_t i = 0; i < (size_t)n; ++i)
+                if (!(*c)[i].is_string())
+                    refuse(file, at, "HeadToHeadRace.aiCars[" + std::to_string(i) + "]", "an opponent needs a car template");
+        const nlohmann::json* first = nullptr;
+        if (auto ch = o.find("children"); ch != o.end() && ch->is_array() && !ch->empty()) first = &(*ch)[0];
+        const nlohmann::json* route = first ? componentOf(*first, "RaceRoute") : nullptr;
+        if (!route)
+            refuse(file, at, "children", "the race's first child is the route the opponents follow; it needs a RaceRoute");
+        const std::string routeAt = at + "/" + first->value("name", "GameObject");
+        const nlohmann::json& rf = fieldsOf(*route);
+        if (listSize(rf, "points") < 2) refuse(file, routeAt, "RaceRoute.points", "a route needs at least two points");
+        auto pace = rf.find("pace");
+        bool paced = pace != rf.end() && pace->is_array() && pace->size() == 3;
+        if (paced)
+            for (const auto& v : *pace) paced = paced && v.is_number() && v.get<double>() > 0;
+        if (!paced) refuse(file, routeAt, "RaceRoute.pace", "a route needs three paces above 0 (m/s at tiers 0, 1, 2)");
+        if (!componentOf(root, "RaceCourse"))
+            refuse(file, root.value("name", "GameObject"), "components",
+                   "a course with a race needs a RaceCourse next to its LevelManager (it starts and ends the race)");
+    }
+    if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
+        for (const auto& child : *ch)
+            if (child.is_object()) checkRace(child, at, root, file);
+}
+
 void checkManager(const MissionManager& m, const std::string& file) {
     const std::string path = m.gameObject().path();
     if (m.difficulity.size() < 3)
@@ -64,6 +124,7 @@ void checkManager(const MissionManager& m, const std::string& file) {
             refuse(file, path, at + ".missionTemplate",
                    "the course template " + tpl->file() + " lists " + std::to_string(rings) +
                        " ring positions; a course needs at least two (the start and a ring)");
+        checkRace(tpl->root(), "", tpl->root(), tpl->file());
     }
     for (size_t i = 0; i < m.gameObject().childCount(); ++i) {
         const sky::GameObject* marker = m.gameObject().child(i);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,7 @@ int Mission::missionType() const {
     if (kind == "wreck") return 0;
     if (kind == "trial") return 1;
     if (kind == "trap") return 2;
+    if (kind == "race") return 3;
     return 8;  // stunt: the untimed ring run
 }
 
@@ -56,8 +58,8 @@ Description Description::load(const std::string& file) {
         const std::string at = "missions[" + std::to_string(i) + "]";
         Mission x;
         x.kind = m.value("kind", "");
-        if (x.kind != "stunt" && x.kind != "trial" && x.kind != "trap" && x.kind != "wreck")
-            fail(file, at + ".kind", "\"" + x.kind + "\" is not stunt, trial, trap or wreck");
+        if (x.kind != "stunt" && x.kind != "trial" && x.kind != "trap" && x.kind != "wreck" && x.kind != "race")
+            fail(file, at + ".kind", "\"" + x.kind + "\" is not stunt, trial, trap, wreck or race");
         x.name = m.value("name", "");
         x.text = m.value("text", "");
         x.statement = m.value("statement", "");
@@ -80,6 +82,21 @@ Description Description::load(const std::string& file) {
         if (x.kind == "wreck" && x.targets < x.target + 10)
             fail(file, at + ".targets", "the hardest tier asks for target + 10; lay out at least that many props");
         if (x.kind == "trap" && x.speedTarget <= 0) fail(file, at + ".speedTarget", "a speed trap needs a target");
+        if (x.kind == "race") {
+            x.laps = m.value("laps", 1);
+            x.opponents = m.value("opponents", 0);
+            for (const auto& p : m.value("pace", Json::array())) x.pace.push_back(p.is_number() ? p.get<double>() : 0.0);
+            if (x.laps < 1) fail(file, at + ".laps", "a race has one lap or more");
+            if (x.opponents < 1 || x.opponents > 3) fail(file, at + ".opponents", "a race has 1 to 3 opponents");
+            if (x.pace.size() != 3 || x.pace[0] <= 0 || x.pace[1] <= 0 || x.pace[2] <= 0)
+                fail(file, at + ".pace", "a race needs three paces above 0 (m/s at tiers 0, 1, 2)");
+            const Vec& a = x.path[0], &b = x.path[1];
+            if (std::abs(b.x - a.x) > 1e-6)
+                fail(file, at + ".path", "the grid must face north or south: the start holds the player's car along Z only");
+            const Vec& e = x.path.back();
+            if (x.laps > 1 && (std::abs(e.x - a.x) > 1e-6 || std::abs(e.z - a.z) > 1e-6))
+                fail(file, at + ".path", "a race of more than one lap ends where it starts");
+        }
         d.missions.push_back(x);
     }
     return d;

@@ -13,7 +13,7 @@ using namespace ids;
 
 const char* kTypeColors[kTypes] = {"#c0392bff", "#2e86c1ff", "#d68910ff", "#7d3c98ff", "#7d3c98ff",
                                    "#7d3c98ff", "#7d3c98ff", "#7d3c98ff", "#27ae60ff"};
-bool used(int type) { return type == 0 || type == 1 || type == 2 || type == 8; }
+bool used(int type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 8; }
 
 void collectIds(const Json& o, std::set<long long>& out) {
     if (o.is_object()) {
@@ -151,6 +151,12 @@ Json missionHudPieces() {
     kids.push_back(taskPanel("Destruction Panel", kDestruction, rect(0.5, 1, 0.5, 1, -230, -84, 220, 64, 0.5, 1), "#c0392bff", "DESTROYED"));
     kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -84, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
     kids.push_back(taskPanel("Ring Counter", kCounter, rect(0, 1, 0, 1, 24, -150, 200, 64, 0, 1), "#27ae60ff", "RINGS"));
+    // A race: the player's place and the lap and gate, under the timer.
+    Json race = uiImage("Race Panel", "#101820c8", rect(0.5, 1, 0.5, 1, 0, -152, 300, 84, 0.5, 1), 0, false);
+    race["id"] = kRacePanel;
+    race["children"] = Json::array({uiText("Place", "1st of 1", 34, rect(0, 1, 1, 1, 0, -26, 0, 44), kRacePlace),
+                                    uiText("Progress", "", 18, rect(0, 0, 1, 0, 0, 16, 0, 26), kRaceProgress, "#c8d6e5ff")});
+    kids.push_back(race);
     Json list = uiText("Speed Trap List", "", 16, rect(0.5, 1, 0.5, 1, 230, -150, 220, 60, 0.5, 1), kSpeedTrapList, "#c8d6e5ff");
     kids.push_back(list);
     // The score popup of a speed trap: the running total against the target.
@@ -174,12 +180,13 @@ Json missionHudPieces() {
                                      uiText("Current", "0", 44, at(-70, -10, 160, 60), kScoreCurrent),
                                      uiText("Target", "0", 28, at(90, -10, 140, 60), kScoreTarget, "#c8d6e5ff")});
     kids.push_back(score);
-    // Ring recovery: respawn at the last ring; skip to the next for a gem, or for a video.
-    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 24, -230, 150, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
+    // Ring recovery: respawn at the last ring (in the restart button's place, which it replaces
+    // in the modes that have it); skip to the next for a gem, or for a video.
+    Json respawn = uiButton("Respawn Button", "RESPAWN", "#1f2a38e6", rect(0, 1, 0, 1, 116, -20, 120, 84, 0, 1), kCanvasManager, "RespawnTocheckpoint");
     respawn["id"] = kRespawnButton;
     respawn["active"] = false;
     kids.push_back(respawn);
-    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 184, -230, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
+    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 24, -230, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
     skip["active"] = false;
     skip["children"].push_back(uiButton("Video Skip Button", "OR WATCH", "#d68910ff", rect(0.5, 0, 0.5, 0, 0, -6, 150, 34, 0.5, 1), kCanvasManager, "SkipBtn"));
     kids.push_back(skip);
@@ -198,7 +205,7 @@ Json missionHudPieces() {
     for (int t = 0; t < kTypes; ++t)
         if (used(t))
             kids.push_back(resultPopup(std::string(kTypeTitles[t]) + " Complete", kCompletePopup + t,
-                                       std::string(t == 1 ? "TIME TRIAL" : kTypeTitles[t]) + " COMPLETE", kTypeColors[t],
+                                       t == 3 ? std::string("RACE WON") : std::string(t == 1 ? "TIME TRIAL" : kTypeTitles[t]) + " COMPLETE", kTypeColors[t],
                                        kRewardText + t, kTargetText + t, true));
     return kids;
 }
@@ -266,6 +273,7 @@ Json buildHud(const Description& d) {
     f["destruction_Canvas"] = ref(kDestruction);
     f["scorePopUp_Canvas"] = ref(kScorePopup);
     f["timer_Canvas"] = ref(kTimer);
+    f["race_Canvas"] = ref(kRacePanel);
     f["skipPopup"] = ref(kSkipPopup);
     f["rewards"] = rewards;
     f["target_"] = targets;

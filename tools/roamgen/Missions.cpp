@@ -1,5 +1,6 @@
 // The mission markers, the mission manager, the course templates and the props the
 // destruction runs are made of.
+#include <algorithm>
 #include <cmath>
 
 #include "Roam.h"
@@ -15,6 +16,7 @@ std::string markerMaterial(const Mission& m) {
     if (m.kind == "wreck") return kM + "Marker Wreck";
     if (m.kind == "trial") return kM + "Marker Trial";
     if (m.kind == "trap") return kM + "Marker Trap";
+    if (m.kind == "race") return kM + "Marker Race";
     return kM + "Marker Stunt";
 }
 
@@ -72,8 +74,111 @@ Json wreckProps(const Mission& m, Rng& rng) {
     return kids;
 }
 
+// ---- races ----
+
+constexpr double kCornerRadius = 12;  // metres, the race line round a street corner
+constexpr double kLane = 3;           // metres either side of the middle of the road on the grid
+constexpr double kRow = 9;            // metres between the rows of the grid
+
+double flatLen(Vec a, Vec b) { return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z)); }
+
+// The path, laps times round, with its corners rounded: the middle of the road a car drives.
+std::vector<Vec> raceLine(const Mission& m) {
+    std::vector<Vec> path;
+    for (int lap = 0; lap < m.laps; ++lap)
+        for (size_t i = lap == 0 ? 0 : 1; i < m.path.size(); ++i) path.push_back(m.path[i]);
+    std::vector<Vec> out{path.front()};
+    for (size_t i = 1; i + 1 < path.size(); ++i) {
+        Vec a = path[i - 1], c = path[i], b = path[i + 1];
+        double lin = flatLen(a, c), lout = flatLen(c, b);
+        double r = std::min({kCornerRadius, lin / 2, lout / 2});
+        Vec in{(c.x - a.x) / lin, 0, (c.z - a.z) / lin}, outd{(b.x - c.x) / lout, 0, (b.z - c.z) / lout};
+        for (int k = 0; k <= 4; ++k) {
+            // A quadratic curve from r before the corner to r after it.
+            double t = k / 4.0;
+            Vec p0{c.x - in.x * r, c.y, c.z - in.z * r}, p2{c.x + outd.x * r, c.y, c.z + outd.z * r};
+            out.push_back({(1 - t) * (1 - t) * p0.x + 2 * (1 - t) * t * c.x + t * t * p2.x, c.y,
+                           (1 - t) * (1 - t) * p0.z + 2 * (1 - t) * t * c.z + t * t * p2.z});
+        }
+    }
+    out.push_back(path.back());
+    for (auto& p : out) {
+        p.x = std::round(p.x * 100) / 100;
+        p.z = std::round(p.z * 100) / 100;
+    }
+    return out;
+}
+
+// The gates along the race line, `every` metres apart on each lap, each lap's last on the line.
+std::vector<Vec> raceGates(const Mission& m, const std::vector<Vec>& line) {
+    std::vector<double> along{0};
+    for (size_t i = 1; i < line.size(); ++i) along.push_back(along.back() + flatLen(line[i - 1], line[i]));
+    auto at = [&](double s) {
+        size_t i = 1;
+        while (i + 1 < line.size() && along[i] < s) ++i;
+        double len = along[i] - along[i - 1], t = len > 1e-9 ? (s - along[i - 1]) / len : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        Vec a = line[i - 1], b = line[i];
+        return Vec{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    };
+    const double total = along.back(), lap = total / m.laps;
+    const int perLap = std::max(1, (int)std::round(lap / m.every));
+    std::vector<Vec> out{line.front()};
+    for (int l = 0; l < m.laps; ++l)
+        for (int k = 1; k <= perLap; ++k) out.push_back(at(l * lap + lap * k / perLap));
+    for (auto& p : out) {
+        p.x = std::round(p.x * 100) / 100, p.z = std::round(p.z * 100) / 100;
+        p.y += 1.0;
+    }
+    return out;
+}
+
+Json raceObject(const Mission& m, const std::vector<Vec>& line) {
+    // The grid faces down the first stretch; the player in the front row on the left.
+    const Vec s = line.front();
+    const double dir = m.path[1].z > m.path[0].z ? 1 : -1;
+    const double yaw = dir > 0 ? 0 : 180;
+    auto local = [&](double right, double back, double up) {
+        return Vec{s.x + right * dir - m.marker.x, s.y + up, s.z - back * dir - m.marker.z};
+    };
+    Json slotRefs = Json::array(), cars = Json::array(), kids = Json::array();
+    Json points = Json::array();
+    for (const Vec& p : line) points.push_back(vec({p.x, p.y + 0.5, p.z}));
+    kids.push_back({{"name", "Route"},
+                    {"components", Json::array({{{"type", "RaceRoute"},
+                                                 {"fields", {{"points", points}, {"pace", m.pace}, {"lead", 40}, {"checkpointRadius", 8}}}}})}});
+    Json player = {{"name", "Player Slot"}, {"position", vec(local(-kLane, 0, 0.6))}, {"rotation", Json::array({0.0, yaw, 0.0})},
+                   {"components", Json::array({{{"type", "Transform"}, {"id", 10}}})}};
+    kids.push_back(player);
+    // The player on pole; the opponents staggered behind.
+    const Vec slots[] = {{kLane, 0, kRow * 0.6}, {-kLane, 0, kRow * 1.2}, {kLane, 0, kRow * 1.8}};
+    for (int i = 0; i < 3; ++i) {
+        kids.push_back({{"name", "Grid " + std::to_string(i + 1)}, {"id", 20 + i},
+                        {"position", vec(local(slots[i].x, slots[i].z, 0.6))}, {"rotation", Json::array({0.0, yaw, 0.0})}});
+        slotRefs.push_back(ref(20 + i));
+        cars.push_back(kT + "Opponent " + std::to_string(i + 1));
+    }
+    kids.push_back({{"name", "Start Camera Mount"}, {"id", 30}, {"position", vec(local(0, 0, 0))}, {"rotation", Json::array({0.0, yaw, 0.0})}});
+    Json f = {{"playerSpawn", ref(10)},
+              {"aiCars", cars},
+              {"aicarsPos", slotRefs},
+              {"animCamPos", ref(30)},
+              {"opponentsAmount", m.opponents},
+              {"startRaceCamera", kT + "Race Start Camera"},
+              {"startRaceCount", kT + "Race Countdown"}};
+    return {{"name", "Race"}, {"id", 1}, {"active", false},
+            {"components", Json::array({{{"type", "HeadToHeadRace"}, {"fields", f}}})}, {"children", kids}};
+}
+
 Json course(const Mission& m, int index, Rng& rng) {
-    std::vector<Vec> rings = ringsAlong(m);
+    std::vector<Vec> line;
+    if (m.kind == "race") line = raceLine(m);
+    std::vector<Vec> rings = m.kind == "race" ? raceGates(m, line) : ringsAlong(m);
+    if (m.kind == "race") {
+        // The player starts in the start gate, on the left of the front row.
+        const double dir = m.path[1].z > m.path[0].z ? 1 : -1;
+        rings.front().x -= kLane * dir;
+    }
     if (m.kind == "wreck") rings = {rings.front(), rings.back()};  // the start and one gate at the yard
     Json pos = Json::array();
     for (const Vec& p : rings) pos.push_back(vec(p));
@@ -92,6 +197,10 @@ Json course(const Mission& m, int index, Rng& rng) {
               {"tag", "LevelManager"},
               {"components", Json::array({{{"type", "LevelManager"}, {"fields", f}}})}};
     if (m.kind == "wreck") o["children"] = wreckProps(m, rng);
+    if (m.kind == "race") {
+        o["components"].push_back({{"type", "RaceCourse"}, {"fields", {{"race", ref(1)}, {"laps", m.laps}}}});
+        o["children"] = Json::array({raceObject(m, line)});
+    }
     return {{"template", o}};
 }
 
@@ -108,6 +217,65 @@ Json breakable(const std::string& name, Vec colliderSize, Json look, const std::
                                           {{"type", "BoxCollider"}, {"fields", {{"size", vec(colliderSize)}}}},
                                           {{"type", "BreakableObject"}, {"fields", {{"fragments", pieces.empty() ? Json() : Json(kT + pieces)}}}}})},
               {"children", Json::array({look})}}}};
+}
+
+// The race's pieces: the opponents (the player's own car models, driven by a follow
+// driver), the start camera with its fly-over, the countdown.
+std::vector<std::pair<std::string, Json>> raceProps() {
+    std::vector<std::pair<std::string, Json>> out;
+    // Held on the grid along the ground and about the vertical until the start clears it.
+    const int gridHold = 2 | 8 | 32;
+    const char* models[] = {"Cars/Car1", "Cars/Car2", "Cars/Car3"};
+    for (int i = 0; i < 3; ++i)
+        out.push_back({"Opponent " + std::to_string(i + 1),
+                       {{"template",
+                         {{"template", models[i]},
+                          {"name", "Opponent " + std::to_string(i + 1)},
+                          {"tag", "Untagged"},
+                          {"components", Json::array({{{"type", "FollowAI"}, {"enabled", false},
+                                                       {"fields", {{"followDistance", 5}, {"speedLimit", 45}, {"turnSlowdown", 0.4}}}},
+                                                      {{"type", "AIcontrolToggle"}},
+                                                      {{"type", "RaceDriver"}, {"fields", {{"gridConstraints", gridHold}}}}})}}}}});
+    // The fly-over, round the grid from high in front to behind the player's car.
+    Json keysPos = Json::array({Json::array({0, -12, 30, 45}), Json::array({1.4, 22, 12, 8}), Json::array({2.6, 10, 5, -18}),
+                                Json::array({3.4, -3, 3.2, -9})});
+    Json keysRot = Json::array({Json::array({0, 30, 165, 0}), Json::array({1.4, 25, 250, 0}), Json::array({2.6, 10, 330, 0}),
+                                Json::array({3.4, 8, 360, 0})});
+    Json fly = {{"name", "CameraMovementRaceStart"}, {"wrapMode", "ClampForever"},
+                {"tracks", Json::array({{{"property", "position"}, {"interpolation", "Smooth"}, {"keys", keysPos}},
+                                        {{"property", "rotation"}, {"interpolation", "Smooth"}, {"keys", keysRot}}})},
+                {"events", Json::array({{{"time", 3.4}, {"function", "AnimationEvent__"}}})}};
+    Json idle = {{"name", "Idle"}, {"tracks", Json::array({{{"property", "position"}, {"keys", Json::array({Json::array({0, -12, 30, 45})})}}})}};
+    out.push_back({"Race Start Camera",
+                   {{"template",
+                     {{"name", "Race Start Camera"},
+                      {"tag", "MainCamera"},
+                      {"components", Json::array({{{"type", "Camera"}, {"fields", {{"fieldOfView", 55}, {"farClipPlane", 1500}}}},
+                                                  {{"type", "Animator"}, {"fields", {{"states", Json::array({{{"name", "Idle"}, {"motion", idle}},
+                                                                                                         {{"name", "CameraMovementRaceStart"}, {"motion", fly}}})},
+                                                                                      {"defaultState", "Idle"}}}},
+                                                  {{"type", "CameraAnimator"}},
+                                                  {{"type", "StartRaceAnim"}}})}}}}});
+    // The countdown: 3, 2, 1, GO!, each a second, growing in and then switched off.
+    Json digits = Json::array();
+    const char* words[] = {"3", "2", "1", "GO!"};
+    for (int i = 0; i < 4; ++i) {
+        const bool go = i == 3;
+        Json t = uiText(words[i], words[i], go ? 150 : 170, rect(0.5, 0.5, 0.5, 0.5, 0, 60, 600, 240), 0, go ? "#2ecc71ff" : "#ffffffff");
+        t["active"] = false;
+        Json show = {{"name", "Show"},
+                     {"tracks", Json::array({{{"property", "scale"}, {"interpolation", "Smooth"},
+                                              {"keys", Json::array({Json::array({0, 1.8, 1.8, 1}), Json::array({0.3, 1, 1, 1})})}},
+                                             {{"property", "Text.enabled"}, {"keys", Json::array({Json::array({0, 1}), Json::array({go ? 0.7 : 0.95, 0})})}}})}};
+        t["components"].push_back({{"type", "Animator"}, {"fields", {{"states", Json::array({{{"name", "Show"}, {"motion", show}}})}}}});
+        digits.push_back(t);
+    }
+    out.push_back({"Race Countdown",
+                   {{"template",
+                     {{"name", "Race Countdown"},
+                      {"components", Json::array({{{"type", "Canvas"}, {"fields", {{"sortingOrder", 5}}}}, {{"type", "CountDownTimer"}}})},
+                      {"children", digits}}}}});
+    return out;
 }
 
 std::vector<std::pair<std::string, Json>> props() {
@@ -161,6 +329,7 @@ std::vector<std::pair<std::string, Json>> props() {
     cone["components"].insert(cone["components"].begin(), Json{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}});
     cone["components"].push_back({{"type", "DestroyObjafterCollision"}, {"fields", {{"destroyAfter", 3}}}});
     out.push_back({"Cone", {{"template", cone}}});
+    for (auto& r : raceProps()) out.push_back(r);
     return out;
 }
 
@@ -245,6 +414,7 @@ std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, R
         {"Finish Ring", {{"material", {{"shader", "Transparent"}, {"color", Json::array({1.0, 0.2, 0.25, 0.45})}, {"floats", {{"_Glossiness", 0.8}}}}}}},
         {"Marker Stunt", material("#27ae60")},  {"Marker Trial", material("#2e86c1")},
         {"Marker Trap", material("#d68910")},   {"Marker Wreck", material("#c0392b")},
+        {"Marker Race", material("#7d3c98")},
         {"Arrow", material("#f7dc6f", 0.6)},
     };
     for (const auto& [name, m] : mats) out.push_back({std::string("FreeRoam/Materials/") + name, m});

@@ -57,7 +57,7 @@ struct Description {
 };
 
 struct Mission {
-    std::string kind;  // "stunt", "trial", "trap", "wreck"
+    std::string kind;  // "stunt", "trial", "trap", "wreck", "race"
     std::string name, text, statement;
     Vec marker;
     std::vector<Vec> path;  // waypoints the rings are laid along
@@ -68,6 +68,11 @@ struct Mission {
     double speedTarget = 0;
     bool unlocked = true;
     int targets = 0;  // destruction props
+    // A race: laps of the path (closed when more than one), opponents on the grid, and
+    // the pace of their pacers at tiers 0, 1, 2 (m/s).
+    int laps = 1;
+    int opponents = 0;
+    std::vector<double> pace;
     int missionType() const;
     bool timed() const;
 };
@@ -90,7 +95,7 @@ constexpr int kMissionPanel = 5001, kMissionTitle = 5002, kMissionDifficulty = 5
               kSkipButton = 5047, kSkipPopup = 5048, kRespawnButton = 5049, kLosePopup = 5050, kSpeedTrapList = 5051,
               kCompletePopup = 5060 /* + type */, kRewardText = 5080 /* + type */, kTargetText = 5100 /* + type */,
               kFade = 5120, kCanvasManager = 5121, kSpawnPoint = 5200, kMarker = 6000 /* + index */,
-              kMarkerTransform = 6100 /* + index */;
+              kMarkerTransform = 6100 /* + index */, kRacePanel = 5052, kRacePlace = 5053, kRaceProgress = 5054;
 constexpr int kTypes = 9;
 }  // namespace ids
 

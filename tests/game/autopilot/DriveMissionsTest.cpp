@@ -3,6 +3,9 @@
 // its time and meets its target, and the store follows the payout: "Coins" and
 // "EarnCash" up by reward x (tier + 1), "Mission" + index one tier up (at most the top).
 // A locked mission is refused at its popup and pays nothing. Each run prints a table.
+// A race is driven on until every opponent is over the line: each finishes, gate by gate,
+// without leaving the course; the autopilot beats them all at the easiest tier, and at the
+// hardest the best of them comes in within 10 % of its time (close, but winnable).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +18,9 @@
 #include "game/autopilot/MissionPilot.h"
 #include "game/career_support/CareerFixture.h"
 #include "game/missions/MissionManager.h"
+#include "game/missions/RaceCourse.h"
+#include "game/missions/RaceDriver.h"
+#include "game/missions/RaceRoute.h"
 
 using namespace stunts;
 
@@ -53,6 +59,16 @@ std::vector<Row>& rows() {
     return r;
 }
 
+struct RaceRow {
+    std::string race, driver;
+    int tier = 0, gates = 0, of = 0, recoveries = 0;
+    float time = -1, farthest = 0;
+};
+std::vector<RaceRow>& raceRows() {
+    static std::vector<RaceRow> r;
+    return r;
+}
+
 class TablePrinter : public ::testing::Environment {
 public:
     void TearDown() override {
@@ -62,6 +78,16 @@ public:
         for (const Row& r : rows())
             std::printf("%-3d %-20s %-12s %4d %6.1f s %6.1f s %8.0f %8.0f %7d %4d  %s\n", r.index, r.name.c_str(), r.kind.c_str(),
                         r.tier, r.time, r.limit, r.score, r.target, r.paid, r.respawns, r.result.c_str());
+        if (!raceRows().empty()) {
+            std::printf("\n%-16s %4s %-12s %8s %7s %7s %8s\n", "race", "tier", "driver", "time", "gates", "resets", "off (m)");
+            for (const RaceRow& r : raceRows()) {
+                char time[32];
+                if (r.time >= 0) std::snprintf(time, sizeof time, "%6.1f s", r.time);
+                else std::snprintf(time, sizeof time, "%8s", "-");
+                std::printf("%-16s %4d %-12s %s %3d/%-3d %7d %8.1f\n", r.race.c_str(), r.tier, r.driver.c_str(), time, r.gates, r.of,
+                            r.recoveries, r.farthest);
+            }
+        }
         std::fflush(stdout);
     }
 };
@@ -69,6 +95,37 @@ public:
 
 class DriveMission : public careertest::CareerTest, public ::testing::WithParamInterface<MissionCase> {
 protected:
+    // The autopilot has won: the opponents race on to the line, then the table.
+    void checkRace(const MissionCase& c, MissionPilot& pilot, const std::string& name) {
+        RaceCourse* race = pilot.raceCourse();
+        ASSERT_TRUE(race) << "a race mission without its race course";
+        RaceRoute* route = race->route();
+        ASSERT_TRUE(route);
+        auto all = [&] {
+            for (RaceDriver* d : race->drivers())
+                if (!d->finished()) return false;
+            return true;
+        };
+        for (int f = 0; f < 240 * 60 && !all(); ++f) frames(1);
+        const int gates = route->checkpoints() - 1;
+        const float mine = race->playerTime;
+        raceRows().push_back({name, "autopilot", c.tier, gates, gates, pilot.respawns(), mine, 0});
+        std::vector<RaceDriver*> drivers = race->drivers();
+        ASSERT_FALSE(drivers.empty());
+        float best = 1e9f;
+        for (RaceDriver* d : drivers) {
+            raceRows().push_back({name, d->driverName(), c.tier, d->passed - 1, gates, d->recoveries,
+                                  d->finished() ? d->finishTime : -1.0f, d->farthestOff});
+            EXPECT_TRUE(d->finished()) << d->driverName() << " did not finish " << name << ": " << d->passed - 1 << " of "
+                                       << gates << " gates";
+            EXPECT_LE(d->farthestOff, d->offCourse) << d->driverName() << " left the course of " << name;
+            if (d->finished()) best = std::min(best, d->finishTime);
+        }
+        ASSERT_GT(mine, 0);
+        EXPECT_GT(best, mine) << "an opponent beat the autopilot";
+        if (c.tier == 2) EXPECT_LE(best, mine * 1.10f) << name << " at the hardest tier is not close: " << best << " s against " << mine << " s";
+    }
+
     void TearDown() override {
         AutopilotSystem::setEnabled(false);
         AutopilotSystem::setMission(-1, 0);
@@ -114,6 +171,7 @@ TEST_P(DriveMission, FromTheMarkerThroughTheCourseAndPaid) {
     EXPECT_EQ(store->getInt("Coins", 0), 1000 + reward * (c.tier + 1));
     EXPECT_FLOAT_EQ(store->getFloat("EarnCash", 0), 1000.0f + reward * (c.tier + 1));
     EXPECT_EQ(store->getInt(tierKey, -1), std::min(c.tier + 1, 2));
+    if (c.kind == "race") checkRace(c, *pilot, manager->mission_[c.index].missionName);
 }
 
 std::string caseName(const ::testing::TestParamInfo<MissionCase>& info) {

@@ -11,11 +11,35 @@ namespace {
 
 struct BadContent {
     const char* name;
-    const char* expected;  // part of the error
+    const char* expected;             // part of the error
+    const char* file = "scene58.json";  // the file it names
 };
 
 class MissionContentTest : public MissionTest, public ::testing::WithParamInterface<BadContent> {
 protected:
+    // A race course with one thing wrong: more opponents than the grid holds, no route
+    // first, two paces, no race rules on the course.
+    void writeRace(const std::string& what) {
+        json pos = json::array({{0, 1, 0}, {0, 1, 50}});
+        json route = {{"name", "Route"},
+                      {"components", json::array({{{"type", "RaceRoute"},
+                                                   {"fields", {{"points", json::array({{0, 0, 0}, {0, 0, 60}})},
+                                                               {"pace", what == "RacePace" ? json::array({10, 12}) : json::array({10, 12, 14})}}}}})}};
+        json slot = {{"name", "Grid 1"}, {"id", 20}};
+        json kids = what == "RaceNoRoute" ? json::array({slot, route}) : json::array({route, slot});
+        json race = {{"name", "Race"}, {"active", false},
+                     {"components", json::array({{{"type", "HeadToHeadRace"},
+                                                  {"fields", {{"aiCars", json::array({"Run"})},
+                                                              {"aicarsPos", json::array({{{"ref", 20}}, {{"ref", 20}}})},
+                                                              {"opponentsAmount", what == "RaceTooMany" ? 2 : 1}}}}})},
+                     {"children", kids}};
+        json comps = json::array({{{"type", "LevelManager"}, {"fields", {{"ring", "Ring"}, {"ringPosition", pos}}}}});
+        if (what != "RaceNoRules") comps.push_back({{"type", "RaceCourse"}, {"fields", {{"race", {{"ref", 1}}}}}});
+        race["id"] = 1;
+        engine.writeResource("Bad Race", {{"template", {{"name", "Bad Race"}, {"tag", "LevelManager"}, {"components", comps},
+                                                         {"children", json::array({race})}}}});
+    }
+
     void loadBroken(const std::string& what) {
         Course good;
         good.rings = line(3);
@@ -31,6 +55,10 @@ protected:
         if (what == "MissionType") missions[0]["missionType"] = 9;
         if (what == "NoRunner") missions[0]["missionTemplate"] = "No Runner";
         if (what == "OneRing") missions[0]["missionTemplate"] = "One Ring";
+        if (what.rfind("Race", 0) == 0) {
+            writeRace(what);
+            missions[0]["missionTemplate"] = "Bad Race";
+        }
         difficultyNames = what == "Difficulties" ? json::array({"Easy", "Hard"}) : json::array({"Easy", "Medium", "Hard"});
         loadScene(missions, markers);
     }
@@ -42,7 +70,7 @@ TEST_P(MissionContentTest, IsRefusedWithFileObjectAndField) {
         FAIL() << "the scene loaded";
     } catch (const sky::ContentError& e) {
         std::string msg = e.what();
-        EXPECT_NE(msg.find("scene58.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(GetParam().file), std::string::npos) << msg;
         EXPECT_NE(msg.find(GetParam().expected), std::string::npos) << msg;
     }
 }
@@ -55,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"MissionType", "field \"MissionManager.mission_[0].missionType\": mission type 9 has no title"},
         BadContent{"Difficulties", "field \"MissionManager.difficulity\": three difficulty names are needed"},
         BadContent{"NoRunner", "field \"MissionManager.mission_[0].missionTemplate\": the course template"},
-        BadContent{"OneRing", "lists 1 ring positions; a course needs at least two"}),
+        BadContent{"OneRing", "lists 1 ring positions; a course needs at least two"},
+        BadContent{"RaceTooMany", "object \"Bad Race/Race\", field \"HeadToHeadRace.opponentsAmount\": 2 opponents, but the race lists 1 car",
+                   "Bad Race.json"},
+        BadContent{"RaceNoRoute", "object \"Bad Race/Race\", field \"children\": the race's first child is the route", "Bad Race.json"},
+        BadContent{"RacePace", "object \"Bad Race/Race/Route\", field \"RaceRoute.pace\": a route needs three paces", "Bad Race.json"},
+        BadContent{"RaceNoRules", "object \"Bad Race\", field \"components\": a course with a race needs a RaceCourse",
+                   "Bad Race.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MissionTest, AbortingFromThePauseMenuEndsTheMissionAndBringsTheMarkersBack) {
