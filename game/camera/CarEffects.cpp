@@ -54,7 +54,7 @@ void CarEffects::start() {
     if (!car) return;
     for (size_t i = 0; i < car->wheels().size(); ++i) {
         sky::ParticleSystem* s = makeEmitter("Tyre Smoke");
-        setUp(*s, 1.4f, 0.8f, 0.7f, 3.2f, sky::Color(0.86f, 0.86f, 0.88f, 0.55f), -0.04f, 24);
+        setUp(*s, 1.4f, 0.8f, 0.7f, 3.2f, sky::Color(0.8f, 0.8f, 0.82f, 0.4f), -0.04f, 24);
         s->shape = sky::ParticleShape::Sphere;
         s->shapeRadius = 0.2f;
         smoke_.push_back(s);
@@ -120,7 +120,10 @@ void CarEffects::smoke(float dt, const glm::mat4& drawn) {
         sky::ParticleSystem* s = smoke_[i].get();
         const sky::Wheel* w = wheels[i];
         if (!s || !w) continue;
-        float slip = std::max(std::abs(w->sidewaysSlip()), std::abs(w->forwardSlip()));
+        // Sliding across (a drift) or along: the tread's speed against the ground's, as in a
+        // wheelspin or a wheel locked by the handbrake.
+        float along = w->spinSpeed() * w->radius - w->forwardSlip();
+        float slip = std::max(std::abs(w->sidewaysSlip()), std::abs(along));
         if (!w->grounded() || slip < smokeSlip) {
             smokeOwed_[i] = 0;
             continue;

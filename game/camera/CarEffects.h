@@ -20,7 +20,7 @@ class CarEffects : public sky::Component {
     SKY_TYPE(CarEffects, sky::Component)
 
 public:
-    float smokeSlip = 3.5f;       // m/s of sideways or forward slip where a tyre starts to smoke
+    float smokeSlip = 3.5f;       // m/s a tyre slides across or along the ground before it smokes
     float smokePerSecond = 28;    // a wheel's puffs a second at twice that slip
     float scrapeSpeed = 3;        // m/s the body must move while touching for sparks
     float hardLanding = 6;        // m/s falling onto the wheels that raises dust
