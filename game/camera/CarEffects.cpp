@@ -84,12 +84,12 @@ void CarEffects::start() {
         f->shape = sky::ParticleShape::Cone;
         f->shapeAngle = 8;
         f->shapeRadius = 0.08f;
-        f->startLifetime = 0.18f;
+        f->startLifetime = 0.22f;
         f->startSpeed = 7;
-        f->startSize = 0.4f;
+        f->startSize = 0.75f;
         f->endSizeFactor = 0.25f;
-        f->emissionRate = 45;
-        f->maxParticles = 12;
+        f->emissionRate = 60;
+        f->maxParticles = 16;
         // Coloured by the motor from here on; until its first change, the scene's normal colour.
         auto* colors = sky::GameObject::findObjectOfType<sky::BoostParticleColors>();
         f->startColor = colors ? colors->normalParticleColor() : sky::Color(1, 1, 1, 0);
