@@ -13,13 +13,15 @@ void PhysicsWorld::applyRenderPoses(float fraction) {
     fraction = glm::clamp(fraction, 0.0f, 1.0f);
     for (auto& b : bodies_) {
         Transform& t = b->rigidbody->transform();
+        const Pose& from = b->previousPose;
+        const Pose& to = b->currentPose;
         bool between = b->inWorld && b->posesValid && !b->rigidbody->isKinematic() && chainVersion(t) == b->syncedVersion;
-        if (!between) {
+        // A body at rest is drawn where it is; no new drawn pose keeps its renderers' cached matrices.
+        bool still = from.position == to.position && from.rotation == to.rotation;
+        if (!between || still) {
             t.clearRenderPose();
             continue;
         }
-        const Pose& from = b->previousPose;
-        const Pose& to = b->currentPose;
         t.setRenderPose(glm::mix(from.position, to.position, fraction), glm::slerp(from.rotation, to.rotation, fraction));
     }
 }

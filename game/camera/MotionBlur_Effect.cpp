@@ -71,9 +71,13 @@ void MotionBlur_Effect::update() {
         boostActiveTime -= dt;
         if (sky::RadialBlur* b = blur_.get()) b->intensity = 0;
     }
-    if (boostActiveTime > 0 && images_MBlur.size() > 1)
-        if (sky::Image* overlay = images_MBlur[1].get())
-            overlay->transform().setLocalScale(glm::vec3(kOverlayWide - boostActiveTime));
+    if (images_MBlur.size() > 1)
+        if (sky::Image* overlay = images_MBlur[1].get()) {
+            if (boostActiveTime > 0) overlay->transform().setLocalScale(glm::vec3(kOverlayWide - boostActiveTime));
+            // Faded with the ramp: out of a boost it is not drawn at all (a full-screen
+            // overlay costs the software rasteriser every frame).
+            overlay->color.a = std::clamp(boostActiveTime, 0.0f, 1.0f);
+        }
 }
 
 }  // namespace stunts

@@ -1,7 +1,7 @@
 #pragma once
 // Speed feedback over the HUD: speed streaks that show more the faster the car goes, and
 // while boosting a boost overlay that closes in from 2.5 to 1.5 times its size over a
-// second (and opens out again after) and the camera's radial blur.
+// second (and opens out again after, fading with the ramp) and the camera's radial blur.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -127,6 +127,7 @@ TEST_F(MotionBlur, BoostOverlayClosesInOverASecondAndOpensOutAfter) {
     EXPECT_NEAR(rest, 2.5f, 0.02f);
     boost(false, false, 60);
     EXPECT_EQ(scale(), rest);
+    EXPECT_EQ(overlay->color.a, 0.0f) << "out of a boost the overlay is not drawn";
 }
 
 TEST(ScrollingTexture, OffsetIsGameTimeTimesSpeedOnTheRenderersOwnMaterial) {
