@@ -140,9 +140,9 @@ json mainMenuScene() {
     };
     m.root = rect(m.menu, "Root View", stretch());
     m.carScreen = screen("Car Selection", nullptr);
-    m.modeSelection = screen("Mode Selection", "#0b1220f7");
+    m.modeSelection = screen("Mode Selection", "#0b1220ff");
     for (const char* mode : {"Classic", "Ramp", "Survival", "Gravity"})
-        m.levelPanels.push_back(screen(std::string(mode) + " Levels", "#0b1220f7"));
+        m.levelPanels.push_back(screen(std::string(mode) + " Levels", "#0b1220ff"));
     m.settings = screen("Setting Panel", kSettingsBackground);
     m.achievements = screen("Achievement Panel", palette::kPanel);
     Node* bar = rect(m.menu, "Top Bar", topStrip(90));
