@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -62,11 +63,22 @@ TEST_F(CarEffectsTest, SmokeFromAHandbrakeTurnNotFromDrivingStraight) {
     car->setAccel(0.3f);
     seconds(1);
     EXPECT_EQ(fx->smokeParticles(), 0) << "cruising in a straight line";
+    EXPECT_EQ(fx->sparkParticles(), 0) << "on its wheels the body touches nothing";
     car->setAccel(0);
     car->ebrakeInput = 1;
     car->setSteer(1);
     seconds(0.6f);
     EXPECT_GT(fx->smokeParticles(), 4);
+}
+
+TEST_F(CarEffectsTest, SparksFromTheBodyScrapingAlongTheGround) {
+    spawn({0, 1.2f, 0});
+    car->gameObject().transform().setRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 0, 1)));  // on its roof
+    seconds(1);
+    EXPECT_EQ(fx->sparkParticles(), 0) << "lying still";
+    car->rigidbody()->setVelocity({0, 0, 12});
+    seconds(0.3f);
+    EXPECT_GT(fx->sparkParticles(), 0);
 }
 
 TEST_F(CarEffectsTest, DustOnlyFromAHardLanding) {
