@@ -113,6 +113,7 @@ void Animator::onEnable() {
 void Animator::onDisable() { player_.stop(); }
 
 void Animator::enter(int index, double normalizedTime) {
+    if (clips_.size() != states.size()) rebuild();  // states set by code after it was enabled
     currentIndex_ = index;
     current_ = states[index].name;
     const auto& clip = clips_[index];

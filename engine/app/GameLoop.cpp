@@ -46,6 +46,7 @@ void GameLoop::frame(float unscaledDt) {
         ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame && accumulator_ > step) accumulator_ = 0;  // no spiral of death
+    Time::setFixedStepFraction((float)(accumulator_ / step));
 
     World::runPendingStarts();
     World::runUpdates();

@@ -478,6 +478,21 @@ ScenarioOutcome expectPosition(const ScenarioArgs& a) {
     return {glm::length(p - want) <= tol, s.str()};
 }
 
+// `expect scale PATH X Y Z [TOL]`: the object's own (local) scale.
+ScenarioOutcome expectScale(const ScenarioArgs& a) {
+    const Tokens& t = a.words();
+    ExpectWords w{t};
+    std::string err;
+    GameObject* g = need(w.arg(1).text, err);
+    if (!g) return bad(err);
+    glm::vec3 sc = g->transform().localScale();
+    glm::vec3 want(num(w.arg(2)), num(w.arg(3)), num(w.arg(4)));
+    float tol = 5 < t.size() ? num(w.arg(5)) : 0.01f;
+    std::ostringstream s;
+    s << "(" << sc.x << ", " << sc.y << ", " << sc.z << ")";
+    return {glm::length(sc - want) <= tol, s.str()};
+}
+
 ScenarioOutcome expectNear(const ScenarioArgs& a) {
     const Tokens& t = a.words();
     ExpectWords w{t};
@@ -518,6 +533,7 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("active", expectActive);
     ScenarioExtensions::addExpectation("field", expectField);
     ScenarioExtensions::addExpectation("position", expectPosition);
+    ScenarioExtensions::addExpectation("scale", expectScale);
     ScenarioExtensions::addExpectation("near", expectNear);
     ScenarioExtensions::addExpectation("gone", expectGone);
     ScenarioExtensions::addExpectation("enabled", expectEnabled);

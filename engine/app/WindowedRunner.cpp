@@ -36,6 +36,14 @@ struct Attachment {
 };
 }  // namespace
 
+// When the engine was loaded, near enough the start of the process: the start-up log
+// lines count from here.
+static const std::chrono::steady_clock::time_point gLoaded = std::chrono::steady_clock::now();
+
+static long msSinceLoad() {
+    return (long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gLoaded).count();
+}
+
 int runWindowed(const WindowOptions& opts, GameLoop& loop) {
     RenderSystem* rs = loop.system<RenderSystem>();
     if (!rs || rs->headless()) {
@@ -60,6 +68,7 @@ int runWindowed(const WindowOptions& opts, GameLoop& loop) {
         return 2;
     }
     Attachment attachment{rs};
+    Log::debug("start: renderer ready after " + std::to_string(msSinceLoad()) + " ms");
     Screen::setFullScreen(window->fullscreen());
 
     const int frames = !opts.screenshot.empty() && opts.frames <= 0 ? 1 : opts.frames;
@@ -98,6 +107,7 @@ int runWindowed(const WindowOptions& opts, GameLoop& loop) {
         loop.frame(dt);
         ++frame;
         window->swap();
+        if (frame == 1) Log::debug("start: first frame after " + std::to_string(msSinceLoad()) + " ms");
         if (!window->vsync()) {
             // No vsync to pace us: hold about 60 frames a second.
             auto next = now + std::chrono::microseconds(16667);

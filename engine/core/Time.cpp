@@ -26,6 +26,7 @@ void Time::reset() {
     time_ = fixedTime_ = unscaledTime_ = 0.0;
     frameCount_ = fixedStepCount_ = 0;
     inFixedStep_ = false;
+    fixedStepFraction_ = 0.0f;
 }
 
 }  // namespace sky

@@ -18,11 +18,14 @@ public:
     static int64_t frameCount() { return frameCount_; }
     static int64_t fixedStepCount() { return fixedStepCount_; }
     static bool inFixedStep() { return inFixedStep_; }
+    // How far this frame's time is past the last fixed step, in steps (0..1).
+    static float fixedStepFraction() { return fixedStepFraction_; }
 
     // For the loop only.
     static void beginFrame(float unscaledDt);
     static void beginFixedStep();
     static void endFixedStep();
+    static void setFixedStepFraction(float f) { fixedStepFraction_ = f < 0 ? 0 : (f > 1 ? 1 : f); }
     static void reset();
 
 private:
@@ -35,6 +38,7 @@ private:
     static inline int64_t frameCount_ = 0;
     static inline int64_t fixedStepCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static inline float fixedStepFraction_ = 0.0f;
 };
 
 }  // namespace sky

@@ -13,6 +13,7 @@ namespace sky {
 namespace {
 uint64_t gGlobalVersion = 1;
 std::vector<Transform*> gMovedWatched;  // tops of touched subtrees that hold a watched transform
+int gRenderPoses = 0;                   // transforms holding a drawn pose
 
 float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -58,6 +59,7 @@ void Transform::touched() {
 }
 
 Transform::~Transform() {
+    if (renderPoseBase_ != 0) --gRenderPoses;
     if (movedSlot_ >= 0 && movedSlot_ < (int)gMovedWatched.size() && gMovedWatched[movedSlot_] == this)
         gMovedWatched[movedSlot_] = nullptr;
 }
@@ -102,6 +104,52 @@ void Transform::takeMovedWatched(std::vector<Transform*>& out) {
 uint64_t Transform::version() const {
     uint64_t v = version_;
     for (const GameObject* g = gameObject().parent(); g; g = g->parent()) v = std::max(v, g->transform().version_);
+    return v;
+}
+
+void Transform::setRenderPose(const glm::vec3& p, const glm::quat& r) {
+    if (renderPoseBase_ == 0) ++gRenderPoses;
+    renderShiftRotation_ = glm::normalize(r * glm::inverse(rotation()));
+    renderShift_ = p - renderShiftRotation_ * position();
+    renderPoseBase_ = version_;
+    renderStamp_ = ++gGlobalVersion;
+}
+
+void Transform::clearRenderPose() {
+    if (renderPoseBase_ == 0) return;
+    --gRenderPoses;
+    renderPoseBase_ = 0;
+    renderStamp_ = ++gGlobalVersion;
+}
+
+// The nearest transform on the chain up whose drawn pose still holds.
+const Transform* Transform::renderShiftAbove() const {
+    if (gRenderPoses == 0) return nullptr;
+    for (const Transform* t = this; t; t = t->parent())
+        if (t->renderPoseBase_ != 0 && t->renderPoseBase_ == t->version_) return t;
+    return nullptr;
+}
+
+glm::mat4 Transform::renderMatrix() const {
+    const Transform* s = renderShiftAbove();
+    if (!s) return localToWorldMatrix();
+    return glm::translate(glm::mat4(1.0f), s->renderShift_) * glm::mat4_cast(s->renderShiftRotation_) *
+           localToWorldMatrix();
+}
+
+glm::vec3 Transform::renderPosition() const {
+    const Transform* s = renderShiftAbove();
+    return s ? s->renderShiftRotation_ * position() + s->renderShift_ : position();
+}
+
+glm::quat Transform::renderRotation() const {
+    const Transform* s = renderShiftAbove();
+    return s ? glm::normalize(s->renderShiftRotation_ * rotation()) : rotation();
+}
+
+uint64_t Transform::renderVersion() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent()) v = std::max({v, t->version_, t->renderStamp_});
     return v;
 }
 

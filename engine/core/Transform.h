@@ -58,6 +58,18 @@ public:
     uint64_t version() const;
     static uint64_t globalVersion();
 
+    // The pose drawn: a moving body is shown between its last two physics steps while
+    // gameplay reads the simulated pose above. The physics layer sets a body's drawn pose
+    // once a frame; it lapses as soon as code moves the transform. Drawing and cameras
+    // read these; without a drawn pose above they equal the simulated ones.
+    void setRenderPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+    void clearRenderPose();
+    glm::mat4 renderMatrix() const;
+    glm::vec3 renderPosition() const;
+    glm::quat renderRotation() const;
+    // Like version(), and also bumped whenever a drawn pose on or above it changes.
+    uint64_t renderVersion() const;
+
     // Watching, for mirrors of transforms that rarely move (static colliders): a watched
     // transform is listed whenever it or one above it is touched, so the mirror visits only
     // those instead of checking every watched one. Counted: several mirrors may watch one.
@@ -80,6 +92,12 @@ private:
     int watchCount_ = 0;    // mirrors watching this transform
     int watchedBelow_ = 0;  // watches on it and on everything below it
     int movedSlot_ = -1;    // its slot in the list of touched watched subtrees
+    // Drawn pose as a rigid move of the simulated one: drawn = shiftRotation * simulated + shift.
+    const Transform* renderShiftAbove() const;
+    glm::vec3 renderShift_{0.0f};
+    glm::quat renderShiftRotation_{1, 0, 0, 0};
+    uint64_t renderPoseBase_ = 0;   // version_ the drawn pose was set against; 0: none
+    uint64_t renderStamp_ = 0;
 };
 
 // Euler helpers (degrees; results wrapped into 0..360).

@@ -71,6 +71,7 @@ void PhysicsWorld::syncBody(BodyProxy& b) {
     }
     if (!moved) return;
     b.syncedVersion = v;
+    b.posesValid = false;  // placed by code: drawn where it is, not swept from the old place
     glm::quat r = t.rotation();
     btTransform target = toBt(t.position() + r * b.centerOfMass, r);
     btRigidBody& body = *b.body;
@@ -102,8 +103,14 @@ void PhysicsWorld::syncStatic(ColliderProxy& p) {
 
 void PhysicsWorld::writeBack() {
     for (auto& b : bodies_) {
-        if (!b->inWorld || b->rigidbody->isKinematic() || !b->body->isActive()) continue;
+        if (!b->inWorld || b->rigidbody->isKinematic() || !b->body->isActive()) {
+            b->previousPose = b->currentPose;  // at rest or moved by code: nothing to draw between
+            continue;
+        }
         Pose pose = bodyPose(*b);
+        b->previousPose = b->posesValid ? b->currentPose : pose;
+        b->currentPose = pose;
+        b->posesValid = true;
         Transform& t = b->rigidbody->transform();
         t.setPosition(pose.position);
         t.setRotation(pose.rotation);

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sky {
@@ -7,6 +8,8 @@ namespace sky {
 PhysicsSystem::PhysicsSystem() { PhysicsWorld::get().reset(); }
 
 void PhysicsSystem::physicsStep(float dt) { PhysicsWorld::get().step(dt); }
+
+void PhysicsSystem::afterUpdate() { PhysicsWorld::get().applyRenderPoses(Time::fixedStepFraction()); }
 
 namespace {
 const bool registered = (EngineSystem::registerFactory(200, "physics",

@@ -10,6 +10,8 @@ public:
     PhysicsSystem();
     const char* name() const override { return "physics"; }
     void physicsStep(float dt) override;
+    // Before lateUpdate (the cameras): bodies are drawn between their last two steps.
+    void afterUpdate() override;
 };
 
 }  // namespace sky

@@ -161,6 +161,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.velocity_ = toGlm(b->body->getLinearVelocity());
     rb.angularVelocity_ = toGlm(b->body->getAngularVelocity());
     rb.proxy_ = nullptr;
+    rb.transform().clearRenderPose();
     removeBodyFromWorld(*b);
     // Its colliders stay in the world; they find their new place (static or a body above) at the next sync.
     for (auto* list : {&b->solids, &b->triggers})

@@ -71,6 +71,8 @@ struct BodyProxy {
     glm::vec3 centerOfMass{0.0f};                  // from the object's origin, in its rotated frame
     uint64_t syncedVersion = 0;
     glm::vec3 preStepVelocity{0.0f};
+    Pose previousPose, currentPose;                // after the last two steps, for drawing between them
+    bool posesValid = false;                       // false after code placed it: nothing to draw between
     bool shapeDirty = true;
     bool inWorld = false;
     size_t slot = 0;
@@ -103,6 +105,9 @@ public:
     void step(float dt);
     // Places waiting colliders, rebuilds changed bodies, mirrors moved transforms.
     void sync();
+    // Gives every moving body its drawn pose: fraction (0..1) of the way from its pose
+    // after the step before last to its pose after the last step.
+    void applyRenderPoses(float fraction);
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryOptions& options);

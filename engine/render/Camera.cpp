@@ -67,9 +67,9 @@ float Camera::aspect() const { return (float)pixelWidth() / (float)pixelHeight()
 
 glm::mat4 Camera::viewMatrix() const {
     // The inverse of the camera's rigid placement (scale ignored); camera space keeps the
-    // world's convention: x right, y up, z forward.
+    // world's convention: x right, y up, z forward. A camera on a car moves with the car as drawn.
     const Transform& t = transform();
-    glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.renderPosition()) * glm::mat4_cast(t.renderRotation());
     return glm::inverse(placement);
 }
 

@@ -47,16 +47,16 @@ std::shared_ptr<const Mesh> MeshRenderer::currentMesh() const {
 }
 
 const glm::mat4& MeshRenderer::worldMatrix() const {
-    uint64_t v = transform().version();
+    uint64_t v = transform().renderVersion();
     if (v != worldVersion_) {
-        world_ = transform().localToWorldMatrix();
+        world_ = transform().renderMatrix();
         worldVersion_ = v;
     }
     return world_;
 }
 
 const MeshRenderer::DrawState& MeshRenderer::drawState(const Mesh& mesh) const {
-    uint64_t v = transform().version();
+    uint64_t v = transform().renderVersion();
     if (v == drawVersion_ && &mesh == drawMesh_ && mesh.version() == drawMeshVersion_) return draw_;
     const glm::mat4& world = worldMatrix();
     draw_.bounds = mesh.bounds().transformed(world);

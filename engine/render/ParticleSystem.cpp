@@ -81,7 +81,7 @@ bool ParticleSystem::isEmitting() const {
 }
 
 glm::mat4 ParticleSystem::simulationToWorld() const {
-    return simulationSpace == ParticleSpace::Local ? transform().localToWorldMatrix() : glm::mat4(1.0f);
+    return simulationSpace == ParticleSpace::Local ? transform().renderMatrix() : glm::mat4(1.0f);
 }
 
 void ParticleSystem::spawnOne() {

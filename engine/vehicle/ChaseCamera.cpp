@@ -61,12 +61,14 @@ void ChaseCamera::lateUpdate() {
 
 void ChaseCamera::follow(VehicleRoot& car) {
     float dt = Time::deltaTime();
+    // Follows the car as drawn (between physics steps), so car and view move together.
     const Transform& ct = car.transform();
-    glm::vec3 f = ct.forward();
+    const glm::vec3 carPos = ct.renderPosition();
+    glm::vec3 f = ct.renderRotation() * glm::vec3(0, 0, 1);
     float heading = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
     glm::quat around = glm::angleAxis(heading + glm::radians(yawAngle), glm::vec3(0, 1, 0)) *
                        glm::angleAxis(glm::radians(pitchAngle), glm::vec3(1, 0, 0));
-    glm::vec3 wanted = ct.position() + glm::vec3(0, height, 0) + around * glm::vec3(0, 0, -distance);
+    glm::vec3 wanted = carPos + glm::vec3(0, height, 0) + around * glm::vec3(0, 0, -distance);
     glm::vec3 pos = transform().position();
     pos = placed_ ? pos + (wanted - pos) * (1.0f - std::exp(-followRate * dt)) : wanted;
     placed_ = true;
@@ -77,7 +79,7 @@ void ChaseCamera::follow(VehicleRoot& car) {
     shake_ *= std::exp(-kShakeDecay * dt);
     glm::vec3 jolt = shake_ * glm::vec3(std::sin(shakeTime_ * 37.0f), std::sin(shakeTime_ * 53.0f + 1.0f), 0.0f);
     // Square to gravity: under reversed gravity the view turns over with the car.
-    transform().lookAt(ct.position() + glm::vec3(0, kLookHeight, 0) + jolt, VehicleRoot::worldUpDir());
+    transform().lookAt(carPos + glm::vec3(0, kLookHeight, 0) + jolt, VehicleRoot::worldUpDir());
 
     float share = fovSpeed > 0 ? std::clamp(car.speed() / fovSpeed, 0.0f, 1.0f) : 0.0f;
     fieldOfView_ = minFieldOfView + (maxFieldOfView - minFieldOfView) * share;

@@ -59,23 +59,24 @@ void OrbitCamera::initialize() {
     glm::vec3 f = t->forward();
     heading_ = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
     transform().setPosition(wantedPosition(*t));
-    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
-    transform().lookAt(t->position() + up * lookHeight, up);
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->renderRotation() * glm::vec3(0, 1, 0);
+    transform().lookAt(t->renderPosition() + up * lookHeight, up);
     initialized_ = true;
 }
 
 glm::vec3 OrbitCamera::wantedPosition(const Transform& t) {
-    // Level: behind the target's heading only. Tilting: in the target's own frame.
-    glm::quat base = t.rotation();
+    // Level: behind the target's heading only. Tilting: in the target's own frame. The
+    // target as drawn, between physics steps.
+    glm::quat base = t.renderRotation();
     if (stayFlat) {
         // Nose up or down (up a wall, through a loop) the heading is kept from before, so
         // the camera does not swing round.
-        glm::vec3 f = t.forward();
+        glm::vec3 f = base * glm::vec3(0, 0, 1);
         if (glm::length(glm::vec2(f.x, f.z)) > kSteepForward) heading_ = std::atan2(f.x, f.z);
         base = glm::angleAxis(heading_, glm::vec3(0, 1, 0));
     }
     glm::quat orbit = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
-    return t.position() + base * orbit * glm::vec3(0, height_, -distance_);
+    return t.renderPosition() + base * orbit * glm::vec3(0, height_, -distance_);
 }
 
 void OrbitCamera::lateUpdate() {
@@ -95,8 +96,8 @@ void OrbitCamera::lateUpdate() {
     glm::vec3 pos = transform().position();
     pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
     transform().setPosition(pos);
-    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->up();
-    transform().lookAt(t->position() + up * lookHeight, up);
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->renderRotation() * glm::vec3(0, 1, 0);
+    transform().lookAt(t->renderPosition() + up * lookHeight, up);
 }
 
 }  // namespace sky

@@ -26,7 +26,9 @@ float SmoothFollow::lerpAngle(float from, float to, float t) {
     return from + delta * std::clamp(t, 0.0f, 1.0f);
 }
 
-void SmoothFollow::fixedUpdate() {
+// Once a frame after the car moved, toward the car as drawn (between physics steps): a
+// follow at the physics rate would judder against a display at another rate.
+void SmoothFollow::lateUpdate() {
     if (!target) {
         sky::GameObject* pivot = sky::GameObject::findWithTag("CameraPivot");
         if (!pivot) return;
@@ -34,17 +36,18 @@ void SmoothFollow::fixedUpdate() {
     }
     sky::Transform& t = *target;
     float dt = sky::Time::deltaTime();
-    float wantedHeading = t.eulerAngles().y;
-    float wantedHeight = t.position().y + height;
+    const glm::vec3 targetPos = t.renderPosition();
+    float wantedHeading = sky::eulerFromQuat(t.renderRotation()).y;
+    float wantedHeight = targetPos.y + height;
     sky::Transform& self = transform();
     float heading = lerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
     float camHeight = self.position().y + (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
     glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0));
-    glm::vec3 pos = t.position() - turn * glm::vec3(0, 0, 1) * distance;
+    glm::vec3 pos = targetPos - turn * glm::vec3(0, 0, 1) * distance;
     pos.y = camHeight;
     self.setPosition(pos);
     // Square to gravity: under reversed gravity the view turns over with the car.
-    self.lookAt(t.position(), sky::VehicleRoot::worldUpDir());
+    self.lookAt(targetPos, sky::VehicleRoot::worldUpDir());
 }
 
 void SmoothFollow::AddCameraYOffset(float y) {

@@ -17,7 +17,7 @@ public:
     float heightDamping = 2;
     float rotationDamping = 3;
 
-    void fixedUpdate() override;
+    void lateUpdate() override;
     void AddCameraYOffset(float y);
 
     // Interpolation between two headings in degrees along the shorter way round.

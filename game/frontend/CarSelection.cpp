@@ -20,6 +20,7 @@ namespace stunts {
 
 SKY_REGISTER(CarSelection) {
     t.field("buy_Btn", &CarSelection::buy_Btn);
+    t.field("shortNotice", &CarSelection::shortNotice);
     t.field("speedBar", &CarSelection::speedBar);
     t.field("gripBar", &CarSelection::gripBar);
     t.field("weightBar", &CarSelection::weightBar);
@@ -47,6 +48,8 @@ SKY_REGISTER(CarSelection) {
     t.method("SelectCarButton", &CarSelection::SelectCarButton);
     t.method("CtrlCarChangeSpeed", &CarSelection::CtrlCarChangeSpeed);
     t.method("BuyButtonPressed", &CarSelection::BuyButtonPressed);
+    t.method("NotEnoughMoney", &CarSelection::NotEnoughMoney);
+    t.method("HideShortNotice", &CarSelection::HideShortNotice);
     t.method("CanPurchase", &CarSelection::CanPurchase);
     t.method("selectbtn", &CarSelection::selectbtn);
     t.method("carslectmenu", &CarSelection::carslectmenu);
@@ -201,6 +204,23 @@ void CarSelection::BuyButtonPressed() {
     std::string index = std::to_string(lastCar);
     InitAppAnalytics::LogAppAnalyticsEvent("Cars", "CarUnlocked", index);
     FBAnalytics::LogEvent(index, "Cars Unlocked");
+}
+
+void CarSelection::NotEnoughMoney() {
+    const Vehicle* v = car(lastCar);
+    sky::GameObject* notice = shortNotice.get();
+    if (!v || !notice || Prefs::getInt(ownedKey(lastCar), 0) == 1) return;
+    std::string key = v->currencyKey();
+    if (key.empty() || Prefs::getInt(key, 0) >= v->vehiclePrice) return;
+    if (auto* t = notice->getComponentInChildren<sky::Text>(true))
+        t->setText(key == "Gems" ? "Not enough gems" : "Not enough coins");
+    notice->setActive(true);
+    cancelInvoke("HideShortNotice");
+    invoke("HideShortNotice", kShortNoticeTime);
+}
+
+void CarSelection::HideShortNotice() {
+    if (sky::GameObject* g = shortNotice.get()) g->setActive(false);
 }
 
 void CarSelection::CanPurchase(int index) {

@@ -28,6 +28,7 @@ class CarSelection : public sky::Component {
     SKY_TYPE(CarSelection, sky::Component)
 public:
     sky::Ref<sky::Button> buy_Btn;
+    sky::Ref<sky::GameObject> shortNotice;  // "Not enough coins" (its text) when BUY is pressed short
     sky::Ref<sky::Image> speedBar, gripBar, weightBar, turboBar;
     sky::Ref<sky::GameObject> priceBG;
     sky::Ref<sky::Text> pricetext;
@@ -54,6 +55,9 @@ public:
     void SelectCarButton(int car);
     void CtrlCarChangeSpeed(sky::Button* target);
     void BuyButtonPressed();
+    // A press on BUY (enabled or not): short of the price, says which currency is missing.
+    void NotEnoughMoney();
+    void HideShortNotice();
     void CanPurchase(int car);
     void selectbtn();
     void carslectmenu();
@@ -66,6 +70,7 @@ public:
     void CamPosition(const std::string& pos);
 
     static constexpr float kArrowDelay = 0.6f;     // one car change per arrow per 0.6 s
+    static constexpr float kShortNoticeTime = 2.0f;
     static constexpr float kOrbitHandOver = 1.5f;  // the glide before the orbit takes over
     static constexpr int kMaxSelectableCar = 15;   // what the level scenes' car list covers
 

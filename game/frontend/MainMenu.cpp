@@ -35,6 +35,7 @@ SKY_REGISTER(MainMenu) {
     t.field("ratePlanel", &MainMenu::ratePlanel);
     t.field("_audio", &MainMenu::_audio);
     t.field("coinsText", &MainMenu::coinsText);
+    t.field("gemsText", &MainMenu::gemsText);
     t.field("carSelection_", &MainMenu::carSelection_);
     t.method("Play", &MainMenu::Play);
     t.method("Setting", &MainMenu::Setting);
@@ -269,6 +270,7 @@ void MainMenu::AdReward_Gem() {
 
 void MainMenu::UpdateCoins() {
     if (sky::Text* t = coinsText.get()) t->setText(std::to_string(Prefs::getInt("Coins", 0)));
+    if (sky::Text* t = gemsText.get()) t->setText(std::to_string(Prefs::getInt("Gems", 0)));
 }
 
 }  // namespace stunts

@@ -36,6 +36,7 @@ public:
     sky::Ref<sky::GameObject> ratePlanel;
     sky::Ref<sky::AudioSource> _audio;       // taken on the first frame
     sky::Ref<sky::Text> coinsText;
+    sky::Ref<sky::Text> gemsText;
     sky::Ref<CarSelection> carSelection_;    // taken on the first frame
 
     void awake() override;

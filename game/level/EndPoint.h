@@ -19,6 +19,7 @@ public:
 
     void start() override;
     void onTriggerEnter(sky::Collider& other) override;
+    bool reached() const { return fired_; }
 
 private:
     sky::Routine showResultLater();

@@ -6,10 +6,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/camera/SpeedEffectSources.h"
 
 namespace stunts {
 
-class MobileInput : public sky::Component {
+class MobileInput : public sky::Component, public BoostRequest {
     SKY_TYPE(MobileInput, sky::Component)
 
 public:
@@ -25,6 +26,7 @@ public:
     float steer = 0;
     float ebrake = 0;
     bool boost = false;
+    bool boostHeld() const override { return boost; }
     sky::Ref<sky::GameObject> tiltCtrl;
     sky::Ref<sky::GameObject> buttonCtrl;
     sky::Ref<sky::GameObject> steerCtrl;

@@ -25,6 +25,7 @@
 #include "engine/vehicle/OrbitCamera.h"
 #include "engine/vehicle/SteeringPresets.h"
 #include "engine/vehicle/VehicleRoot.h"
+#include "game/camera/CarEffects.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/state/Prefs.h"
 #include "game/vehicle/StuntReadout.h"
@@ -185,6 +186,7 @@ void VehicleMenu::SpawnVehicle(int vehicle) {
     sky::GameObject* car = sky::instantiate(*vehicles[vehicle], at, facing);
     newVehicle = car;
     car->addComponent<sky::AudioListener>();
+    car->addComponent<CarEffects>();
     vp = car->getComponent<sky::VehicleRoot>();
 
     trans = car->getComponentInChildren<sky::Transmission>();

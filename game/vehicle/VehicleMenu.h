@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/camera/SpeedEffectSources.h"
 
 namespace sky {
 class ContinuousTransmission;
@@ -27,7 +28,7 @@ namespace stunts {
 
 class SmoothFollow;
 
-class VehicleMenu : public sky::Component {
+class VehicleMenu : public sky::Component, public ShownSpeed {
     SKY_TYPE(VehicleMenu, sky::Component)
 
 public:
@@ -69,6 +70,7 @@ public:
     bool activateCar = false;
     sky::Ref<sky::SteeringPresets> propertySetter;
     float carSpeed = 0;
+    float shownSpeedMph() const override { return carSpeed; }
 
     void start() override;
     void update() override;

@@ -28,6 +28,8 @@ struct Menu {
     Node* rateButton = nullptr;
     Node* backIcon = nullptr;
     Node* coinsText = nullptr;
+    Node* gemsText = nullptr;
+    Node* shortNotice = nullptr;
     Showroom showroom;
     // CarSelection's UI
     Node *buy = nullptr, *select = nullptr, *left = nullptr, *right = nullptr;

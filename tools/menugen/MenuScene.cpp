@@ -14,10 +14,15 @@ void topBar(Menu& m, Node* bar) {
     m.backIcon = image(back, "Icon", box(0.5, 0.5, 0, 0, 52, 52), "#ffffff", false);
     m.backIcon->comp("Image")["sprite"] = "Menu/Quit Icon";
 
-    Node* coins = image(bar, "Coins", box(1, 0.5, -150, 0, 250, 62), palette::kPanel, false);
+    // Both balances: cars cost one or the other.
+    Node* coins = image(bar, "Coins", box(1, 0.5, -128, 0, 210, 62), palette::kPanel, false);
     Node* icon = image(coins, "Coin Icon", box(0, 0.5, 36, 0, 46, 46), "#ffffff", false);
     icon->comp("Image")["sprite"] = "Menu/Coin Icon";
-    m.coinsText = text(coins, "Coins Text", box(0.5, 0.5, 22, 0, 180, 56), "0", {"#ffd166", 30, true, "MiddleRight"});
+    m.coinsText = text(coins, "Coins Text", box(0.5, 0.5, 22, 0, 140, 56), "0", {"#ffd166", 30, true, "MiddleRight"});
+    Node* gems = image(bar, "Gems", box(1, 0.5, -318, 0, 150, 62), palette::kPanel, false);
+    Node* gemIcon = image(gems, "Gem Icon", box(0, 0.5, 34, 0, 44, 44), "#ffffff", false);
+    gemIcon->comp("Image")["sprite"] = "Menu/Gem Icon";
+    m.gemsText = text(gems, "Gems Text", box(0.5, 0.5, 20, 0, 90, 56), "0", {"#7fdcff", 30, true, "MiddleRight"});
 }
 
 // The menu's music; its object applies the stored graphics and volumes as the scene starts.
@@ -39,9 +44,11 @@ void wireMenu(Menu& m) {
     mm["SettingPanel"] = m.settings->ref();
     mm["ratePlanel"] = m.ratePanel->ref();
     mm["coinsText"] = m.coinsText->ref();
+    mm["gemsText"] = m.gemsText->ref();
 
     json& cs = m.menu->comp("CarSelection");
     cs["buy_Btn"] = m.buy->ref();
+    cs["shortNotice"] = m.shortNotice->ref();
     cs["speedBar"] = m.speedBar->ref();
     cs["gripBar"] = m.gripBar->ref();
     cs["weightBar"] = m.weightBar->ref();
@@ -133,9 +140,9 @@ json mainMenuScene() {
     };
     m.root = rect(m.menu, "Root View", stretch());
     m.carScreen = screen("Car Selection", nullptr);
-    m.modeSelection = screen("Mode Selection", "#0b1220d9");
+    m.modeSelection = screen("Mode Selection", "#0b1220ff");
     for (const char* mode : {"Classic", "Ramp", "Survival", "Gravity"})
-        m.levelPanels.push_back(screen(std::string(mode) + " Levels", "#0b1220e6"));
+        m.levelPanels.push_back(screen(std::string(mode) + " Levels", "#0b1220ff"));
     m.settings = screen("Setting Panel", kSettingsBackground);
     m.achievements = screen("Achievement Panel", palette::kPanel);
     Node* bar = rect(m.menu, "Top Bar", topStrip(90));

@@ -119,6 +119,12 @@ void buildCarScreen(Menu& m) {
     m.priceText = text(s, "Price", box(0.5, 0, 24, 80, 280, 84), "0", {"#ffffff", 34, true});
 
     m.buy = button(s, "Buy", box(1, 0, -170, 80, 260, 90), "BUY", palette::kGreen, {call(m.menu, "BuyButtonPressed")}, 34);
+    // A press on BUY while it is off (too little money) still says why.
+    m.buy->comp("EventTrigger")["triggers"] =
+        json::array({{{"eventID", "PointerClick"}, {"callback", json::array({call(m.menu, "NotEnoughMoney")})}}});
+    m.shortNotice = image(s, "Short Notice", box(1, 0, -170, 196, 300, 48), palette::kPanel, false);
+    m.shortNotice->setActive(false);
+    text(m.shortNotice, "Text", stretch(4), "", {"#ff8a80", 24, true});
     m.select = button(s, "Select", box(1, 0, -170, 80, 260, 90), "SELECT", palette::kAccent,
                       {call(m.menu, "selectbtn"), call(m.backKey, "BackButtonImage")}, 34);
 }

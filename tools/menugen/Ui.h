@@ -30,8 +30,8 @@ struct Style {
 };
 
 namespace palette {
-inline constexpr const char* kPanel = "#101826e6";
-inline constexpr const char* kPanelLight = "#1e2a3ef0";
+inline constexpr const char* kPanel = "#101826ff";
+inline constexpr const char* kPanelLight = "#1e2a3eff";
 inline constexpr const char* kAccent = "#ff9f1c";
 inline constexpr const char* kGreen = "#2bb673";
 inline constexpr const char* kBlue = "#2d7dd2";
