@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleRoot.h"
 
 namespace sky {
@@ -24,6 +25,10 @@ SKY_REGISTER(OrbitCamera) {
     t.field("followRate", &OrbitCamera::followRate);
     t.field("returnRate", &OrbitCamera::returnRate);
     t.field("fieldOfView", &OrbitCamera::fieldOfView);
+    t.field("collisionRadius", &OrbitCamera::collisionRadius);
+    t.field("minDistance", &OrbitCamera::minDistance);
+    t.field("easeOutRate", &OrbitCamera::easeOutRate);
+    t.field("reach", &OrbitCamera::reach);
     t.method("initialize", &OrbitCamera::initialize);
 }
 
@@ -49,7 +54,9 @@ void OrbitCamera::initialize() {
         distance_ += car->cameraDistanceChange;
         height_ += car->cameraHeightChange;
     }
-    transform().setPosition(wantedPosition(*t));
+    smoothed_ = wantedPosition(*t);
+    clearance_.reset();
+    transform().setPosition(clear(*t, smoothed_, 0));
     glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
     initialized_ = true;
@@ -67,6 +74,15 @@ glm::vec3 OrbitCamera::wantedPosition(const Transform& t) const {
     return t.position() + base * orbit * glm::vec3(0, height_, -distance_);
 }
 
+glm::vec3 OrbitCamera::clear(const Transform& t, const glm::vec3& wanted, float dt) {
+    glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t.up();
+    const Rigidbody* body = t.gameObject().getComponentInParent<Rigidbody>();
+    glm::vec3 at = clearance_.place(t.position() + up * lookHeight, wanted, body, dt, collisionRadius, minDistance, easeOutRate);
+    reach = clearance_.reach();
+    placedAt_ = at;
+    return at;
+}
+
 void OrbitCamera::lateUpdate() {
     Transform* t = target.get();
     if (!t) return;
@@ -81,9 +97,9 @@ void OrbitCamera::lateUpdate() {
         yaw_ -= wrap180(yaw_) * k;
         pitch_ -= pitch_ * k;
     }
-    glm::vec3 pos = transform().position();
-    pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
-    transform().setPosition(pos);
+    if (glm::length(transform().position() - placedAt_) > 1e-3f) smoothed_ = transform().position();
+    smoothed_ += (wantedPosition(*t) - smoothed_) * (1.0f - std::exp(-followRate * dt));
+    transform().setPosition(clear(*t, smoothed_, dt));
     glm::vec3 up = stayFlat ? glm::vec3(0, 1, 0) : t->up();
     transform().lookAt(t->position() + up * lookHeight, up);
 }
