@@ -150,14 +150,18 @@ TEST_F(TrafficTest, TheSwitchBringsTheCarsAndTakesThemAwayAtOnce) {
     EXPECT_EQ(cars().size(), 8u);
 }
 
-TEST_F(TrafficTest, CarsKeepToTheRoadsAndNeverRunIntoOneAnother) {
+TEST_F(TrafficTest, CarsKeepToTheRoadsNeverRunIntoOneAnotherAndNeverJam) {
     float closest = 1e9f, farthest = 0;
     std::vector<glm::vec3> start;
     for (TrafficCar* c : cars()) start.push_back(c->transform().position());
-    for (int step = 0; step < 60 * 90; ++step) {
+    std::vector<float> stopped(start.size(), 0.0f);
+    float longestStop = 0;
+    for (int step = 0; step < 60 * 240; ++step) {
         engine.frames(1);
         auto all = cars();
         for (size_t i = 0; i < all.size(); ++i) {
+            stopped[i] = all[i]->speed < 0.1f ? stopped[i] + 1.0f / 60 : 0.0f;
+            longestStop = std::max(longestStop, stopped[i]);
             glm::vec3 p = all[i]->transform().position();
             ASSERT_TRUE(onRoad(p)) << "car " << i << " left the road at " << p.x << ", " << p.z << " (frame " << step << ")";
             for (size_t j = i + 1; j < all.size(); ++j)
@@ -168,6 +172,7 @@ TEST_F(TrafficTest, CarsKeepToTheRoadsAndNeverRunIntoOneAnother) {
     for (size_t i = 0; i < all.size(); ++i) farthest = std::max(farthest, glm::length(all[i]->transform().position() - start[i]));
     EXPECT_GT(closest, 4.4f) << "two cars overlapped";
     EXPECT_GT(farthest, 40.0f) << "the traffic moves";
+    EXPECT_LT(longestStop, 15.0f) << "a car waited that long: the junctions jammed";
 }
 
 TEST_F(TrafficTest, ACarStopsShortOfThePlayerInItsLaneAndGoesOnWhenItMoves) {
