@@ -450,6 +450,15 @@ ScenarioOutcome expectEnabled(const ScenarioArgs& a) {
     return {c->enabled() == want, c->enabled() ? "true" : "false"};
 }
 
+// Whether the path names an object at all (a destroyed one is gone after its frame).
+ScenarioOutcome expectExists(const ScenarioArgs& a) {
+    ExpectWords w{a.words()};
+    const std::string& want = w.arg(2).text;
+    if (want != "true" && want != "false") return bad("expect exists PATH true|false, not \"" + want + "\"");
+    bool there = resolveObjectPath(w.arg(1).text).object != nullptr;
+    return {there == (want == "true"), there ? "true" : "false"};
+}
+
 ScenarioOutcome expectField(const ScenarioArgs& a) {
     ExpectWords w{a.words()};
     std::string err;
@@ -531,6 +540,7 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("no-log", expectNoLog);
     ScenarioExtensions::addExpectation("log-order", expectLogOrder);
     ScenarioExtensions::addExpectation("active", expectActive);
+    ScenarioExtensions::addExpectation("exists", expectExists);
     ScenarioExtensions::addExpectation("field", expectField);
     ScenarioExtensions::addExpectation("position", expectPosition);
     ScenarioExtensions::addExpectation("scale", expectScale);

@@ -17,6 +17,11 @@ bool Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return raycast(origin, direction, maxDistance, ignored);
 }
 
+bool Physics::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                         RaycastHit& hit, const QueryOptions& options) {
+    return PhysicsWorld::get().sphereCast(origin, radius, direction, maxDistance, hit, options);
+}
+
 void Physics::syncTransforms() { PhysicsWorld::get().sync(); }
 
 }  // namespace sky

@@ -23,6 +23,7 @@ struct RaycastHit {
 struct QueryOptions {
     bool hitTriggers = true;                 // trigger volumes stop rays unless switched off
     const Rigidbody* ignoreBody = nullptr;   // a body (and every collider on it) the ray passes through
+    bool hitBodies = true;                   // colliders on rigid bodies (moving things) stop it
 };
 
 class Physics {
@@ -38,6 +39,11 @@ public:
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                         const QueryOptions& options = {});
     static bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnbounded);
+    // A sphere of `radius` swept from origin along direction: the first collider it touches
+    // within maxDistance; hit.distance is how far the centre got. A collider the sphere
+    // already overlaps at the origin is passed through. False for a zero direction.
+    static bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const QueryOptions& options = {});
 
     // Pushes transforms moved by code into the physics world now (steps and queries do it
     // themselves; this is for code that reads body state right after a teleport).

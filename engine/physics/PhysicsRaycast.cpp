@@ -119,6 +119,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
         auto kind = (ProxyKind)o->getUserIndex();
         bool trigger = kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger;
         if (trigger && !options.hitTriggers) continue;
+        if (!options.hitBodies && kind != ProxyKind::Static && kind != ProxyKind::StaticTrigger) continue;
         if (ignored && (o->getUserPointer() == ignored ||
                         (kind == ProxyKind::BodyTrigger && static_cast<const ColliderProxy*>(o->getUserPointer())->body == ignored)))
             continue;

@@ -111,6 +111,8 @@ public:
 
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  const QueryOptions& options);
+    bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
+                    RaycastHit& hit, const QueryOptions& options);
 
     ContactTracker& contacts() { return *contacts_; }
     ColliderProxy* colliderOf(const btCollisionObject* object, int childIndex) const;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleRoot.h"
 
 namespace sky {
@@ -24,6 +25,10 @@ SKY_REGISTER(ChaseCamera) {
     t.field("followRate", &ChaseCamera::followRate);
     t.field("crashShake", &ChaseCamera::crashShake);
     t.field("renderingEnabled", &ChaseCamera::renderingEnabled);
+    t.field("collisionRadius", &ChaseCamera::collisionRadius);
+    t.field("minDistance", &ChaseCamera::minDistance);
+    t.field("easeOutRate", &ChaseCamera::easeOutRate);
+    t.field("reach", &ChaseCamera::reach);
 }
 
 namespace {
@@ -69,10 +74,13 @@ void ChaseCamera::follow(VehicleRoot& car) {
     glm::quat around = glm::angleAxis(heading + glm::radians(yawAngle), glm::vec3(0, 1, 0)) *
                        glm::angleAxis(glm::radians(pitchAngle), glm::vec3(1, 0, 0));
     glm::vec3 wanted = carPos + glm::vec3(0, height, 0) + around * glm::vec3(0, 0, -distance);
-    glm::vec3 pos = transform().position();
-    pos = placed_ ? pos + (wanted - pos) * (1.0f - std::exp(-followRate * dt)) : wanted;
+    smoothed_ = placed_ ? smoothed_ + (wanted - smoothed_) * (1.0f - std::exp(-followRate * dt)) : wanted;
+    if (!placed_) clearance_.reset();
     placed_ = true;
-    transform().setPosition(pos);
+    glm::vec3 pivot = carPos + glm::vec3(0, kLookHeight, 0);
+    transform().setPosition(clearance_.place(pivot, smoothed_, car.gameObject().getComponent<Rigidbody>(), dt,
+                                             collisionRadius, minDistance, easeOutRate));
+    reach = clearance_.reach();
 
     // The shake moves the view, not the follow position, so it dies away without drift.
     shakeTime_ += dt;

@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleRoot.h"
 
 namespace sky {
@@ -24,6 +25,10 @@ SKY_REGISTER(OrbitCamera) {
     t.field("followRate", &OrbitCamera::followRate);
     t.field("returnRate", &OrbitCamera::returnRate);
     t.field("fieldOfView", &OrbitCamera::fieldOfView);
+    t.field("collisionRadius", &OrbitCamera::collisionRadius);
+    t.field("minDistance", &OrbitCamera::minDistance);
+    t.field("easeOutRate", &OrbitCamera::easeOutRate);
+    t.field("reach", &OrbitCamera::reach);
     t.method("initialize", &OrbitCamera::initialize);
 }
 
@@ -58,7 +63,9 @@ void OrbitCamera::initialize() {
     if (!t) return;
     glm::vec3 f = t->forward();
     heading_ = glm::length(glm::vec2(f.x, f.z)) > 1e-4f ? std::atan2(f.x, f.z) : 0.0f;
-    transform().setPosition(wantedPosition(*t));
+    smoothed_ = wantedPosition(*t);
+    clearance_.reset();
+    transform().setPosition(clear(*t, smoothed_, 0));
     glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->renderRotation() * glm::vec3(0, 1, 0);
     transform().lookAt(t->renderPosition() + up * lookHeight, up);
     initialized_ = true;
@@ -79,6 +86,15 @@ glm::vec3 OrbitCamera::wantedPosition(const Transform& t) {
     return t.renderPosition() + base * orbit * glm::vec3(0, height_, -distance_);
 }
 
+glm::vec3 OrbitCamera::clear(const Transform& t, const glm::vec3& wanted, float dt) {
+    glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t.renderRotation() * glm::vec3(0, 1, 0);
+    const Rigidbody* body = t.gameObject().getComponentInParent<Rigidbody>();
+    glm::vec3 at = clearance_.place(t.renderPosition() + up * lookHeight, wanted, body, dt, collisionRadius, minDistance, easeOutRate);
+    reach = clearance_.reach();
+    placedAt_ = at;
+    return at;
+}
+
 void OrbitCamera::lateUpdate() {
     Transform* t = target.get();
     if (!t) return;
@@ -93,9 +109,9 @@ void OrbitCamera::lateUpdate() {
         yaw_ -= wrap180(yaw_) * k;
         pitch_ -= pitch_ * k;
     }
-    glm::vec3 pos = transform().position();
-    pos += (wantedPosition(*t) - pos) * (1.0f - std::exp(-followRate * dt));
-    transform().setPosition(pos);
+    if (glm::length(transform().position() - placedAt_) > 1e-3f) smoothed_ = transform().position();
+    smoothed_ += (wantedPosition(*t) - smoothed_) * (1.0f - std::exp(-followRate * dt));
+    transform().setPosition(clear(*t, smoothed_, dt));
     glm::vec3 up = stayFlat ? VehicleRoot::worldUpDir() : t->renderRotation() * glm::vec3(0, 1, 0);
     transform().lookAt(t->renderPosition() + up * lookHeight, up);
 }

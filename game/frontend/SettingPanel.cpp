@@ -121,7 +121,7 @@ void SettingPanel::onEnable() {
     FlipControlSetter();
     ControlsInit(StoredSettings::gameMode());
     showSoundSwitch(StoredSettings::onOff("Sound", 1));
-    showTraffic(Prefs::getInt("TrafficState", -1));
+    showTraffic(StoredSettings::onOff("TrafficState", 1));  // the town's traffic runs until switched off
     showStats();
     showTuning();
 }

@@ -14,6 +14,7 @@
 #include "game/missions/HeadToHeadRace.h"
 #include "game/missions/RaceDriver.h"
 #include "game/missions/RaceRoute.h"
+#include "game/missions/TrafficManager.h"
 
 namespace stunts {
 
@@ -40,6 +41,9 @@ void RaceCourse::start() {
     course_ = getComponent<LevelManager>();
     if (!course_) sky::Log::warning("RaceCourse on " + gameObject().path() + ": no LevelManager next to it; the race has no gates");
     if (CanvasManager_* hud = CanvasManager_::instance.get()) panel_ = hud->race_Canvas;
+    // A race on open roads would be lost or won by whoever meets the traffic: the roads close.
+    traffic_ = sky::GameObject::findObjectOfType<TrafficManager>();
+    if (TrafficManager* t = traffic_.get()) t->closeRoads(true);
     // Until the player accepts, the start waits.
     if (sky::GameObject* r = race.get(); r && !armed_) r->setActive(false);
 }
@@ -155,6 +159,7 @@ void RaceCourse::sayBeaten(const std::string& winner) {
 }
 
 void RaceCourse::onDestroy() {
+    if (TrafficManager* t = traffic_.get()) t->closeRoads(false);
     showPanel(false);
     if (sky::Text* t = loseText_.get()) t->setText(oldLoseText_);
 }

@@ -20,6 +20,7 @@ class HeadToHeadRace;
 class LevelManager;
 class RaceDriver;
 class RaceRoute;
+class TrafficManager;
 
 class RaceCourse : public sky::Component {
     SKY_TYPE(RaceCourse, sky::Component)
@@ -50,6 +51,7 @@ private:
     void sayBeaten(const std::string& winner);
 
     sky::Ref<LevelManager> course_;
+    sky::Ref<TrafficManager> traffic_;  // its roads closed while this race is laid out
     sky::Ref<sky::GameObject> panel_;  // the HUD's race panel: child 0 the place, child 1 lap and gate
     sky::Ref<sky::Text> loseText_;
     std::string oldLoseText_;

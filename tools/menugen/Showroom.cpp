@@ -182,6 +182,9 @@ Showroom buildShowroom(std::vector<std::unique_ptr<Node>>& roots) {
 
     Node* room = root("Showroom");
     room->at(kShowroomOrigin).rotated({0, 205, 0});
+    // The room turns slowly about its own centre, like a display turntable: the car on show
+    // shows every side while the camera stays where the menu puts it.
+    room->comp("RotateAroundCamera") = {{"rotateAroundPoint", room->ref()}};
     Node* table = room->add("Turntable");
     table->at({0, 0.8, 0}).scaled({7, 0.2, 7});
     table->comp("MeshRenderer") = {{"mesh", "Cylinder"}, {"sharedMaterial", "Showroom/Turntable"}};

@@ -49,6 +49,7 @@ Description Description::load(const std::string& file) {
     d.spawnYaw = j.value("spawnYaw", 0.0);
     d.world = j.value("world", Json::object());
     d.tour = j.value("tour", Json::array());
+    d.roadside = j.value("roadside", Json::object());
     for (size_t i = 0; i < d.tour.size(); ++i)
         if (!d.tour[i].is_array() || d.tour[i].size() != 3) fail(file, "tour[" + std::to_string(i) + "]", "expected [x, z, speed]");
     const Json& ms = j.value("missions", Json::array());

@@ -199,6 +199,7 @@ Json missionHudPieces() {
                                   uiButton("Close Button", "CLOSE", "#1f2a38e6", at(110, -90, 190, 66), kCanvasManager, "SkipPopupOFF")});
     skipPopup["children"] = Json::array({sc});
     kids.push_back(skipPopup);
+    kids.push_back(gemCounter());
     kids.push_back(missionPopup());
     kids.push_back(objectivePanel());
     kids.push_back(resultPopup("Lose PopUp", kLosePopup, "MISSION FAILED", "#8a2a22ff", 0, 0, false));

@@ -343,8 +343,15 @@ Json buildMissions(const Description& d) {
     Json markers = Json::array(), records = Json::array();
     for (size_t i = 0; i < d.missions.size(); ++i) {
         const Mission& m = d.missions[i];
-        Json sign = shape("Cylinder", "Sign", {0, 6, 0}, {3, 6, 3}, markerMaterial(m), 0, 0, 0, false);
-        sign["active"] = false;  // the range check shows it
+        // A pillar in the mission's colour, topped by a board that turns to face the car.
+        Json board = {{"name", "Board"},
+                      {"position", vec({0, 14.6, 0})},
+                      {"components", Json::array({{{"type", "LookAt"}}})},
+                      {"children", Json::array({box("Panel", {0, 0, 0}, {5.2, 2.6, 0.3}, markerMaterial(m), 0, 0, false),
+                                                box("Stripe", {0, 0, 0}, {4.4, 0.45, 0.36}, kM + "Pole", 0, 0, false)})}};
+        Json sign = {{"name", "Sign"},
+                     {"active", false},  // the range check shows it
+                     {"children", Json::array({shape("Cylinder", "Pillar", {0, 6, 0}, {3, 6, 3}, markerMaterial(m), 0, 0, 0, false), board})}};
         markers.push_back({{"name", std::to_string(i)},
                            {"id", kMarker + (int)i},
                            {"position", vec(m.marker)},

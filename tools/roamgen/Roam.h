@@ -52,6 +52,7 @@ struct Description {
     double spawnYaw = 0;
     Json world;  // town, highway, hills, park, lake, open ground
     Json tour;   // [x, z, speed] waypoints of the sightseeing drive the autopilot follows
+    Json roadside;  // toll booths, gift slots, the car park, traffic
     std::vector<Mission> missions;
     static Description load(const std::string& file);
 };
@@ -83,6 +84,10 @@ Json buildHud(const Description& d);
 Json buildMissions(const Description& d);
 // Course and prop templates: file name (under resources/) and content.
 std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, Rng& rng);
+// Toll booths, gift slots, the car park and the traffic, and their templates.
+Json buildRoadside(const Description& d);
+std::vector<std::pair<std::string, Json>> buildRoadsideTemplates(const Description& d);
+Json gemCounter();  // the HUD's gem balance
 
 // Ids the HUD, the mission manager and the markers share (the HUD's own stay below 1000).
 namespace ids {
@@ -96,6 +101,7 @@ constexpr int kMissionPanel = 5001, kMissionTitle = 5002, kMissionDifficulty = 5
               kCompletePopup = 5060 /* + type */, kRewardText = 5080 /* + type */, kTargetText = 5100 /* + type */,
               kFade = 5120, kCanvasManager = 5121, kSpawnPoint = 5200, kMarker = 6000 /* + index */,
               kMarkerTransform = 6100 /* + index */, kRacePanel = 5052, kRacePlace = 5053, kRaceProgress = 5054;
+constexpr int kTollBarrier = 8800 /* + index */, kGemsText = 8850;
 constexpr int kTypes = 9;
 }  // namespace ids
 

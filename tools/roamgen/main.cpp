@@ -83,6 +83,7 @@ Json scene(const Description& d, Rng& rng) {
                        {"components", Json::array({{{"type", "Transform"}, {"id", ids::kSpawnPoint}}})}});
     objects.push_back(buildWorld(d, rng));
     objects.push_back(buildMissions(d));
+    objects.push_back(buildRoadside(d));
     s["objects"] = objects;
     return s;
 }
@@ -104,7 +105,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         Rng props(d.seed + 1);
-        for (const auto& [name, t] : buildTemplates(d, props)) {
+        auto templates = buildTemplates(d, props);
+        for (auto& t : buildRoadsideTemplates(d)) templates.push_back(std::move(t));
+        for (const auto& [name, t] : templates) {
             std::string text = t.contains("template") ? templateText(t) : levelgen::compactText(t) + "\n";
             if (!write(out / "resources" / (name + ".json"), text)) {
                 std::fprintf(stderr, "cannot write %s\n", name.c_str());

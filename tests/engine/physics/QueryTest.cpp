@@ -133,3 +133,44 @@ TEST_F(Queries, BoundsAndClosestPoint) {
     EXPECT_NEAR(p.y, 1.0f, 1e-4f);
     EXPECT_TRUE(b.contains(b.closestPoint({100, 100, 100})));
 }
+
+// The sweep a following camera keeps out of walls with: the sphere stops where its surface
+// meets the first solid, it slips past an edge a ray of its centre would miss by less than
+// its radius, and triggers, bodies and what it starts inside can be passed through.
+TEST_F(Queries, SphereCastStopsAtTheFirstSolidItsSurfaceTouches) {
+    makeBox("Wall", {0, 0, 10}, {4, 4, 1});
+    makeBox("Post", {1.3f, 0, 5}, {0.4f, 4, 0.4f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 100.0f, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall") << "the post is 1.1 m off the line, beyond the radius";
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f) << "the centre stops a radius short of the face";
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 1.2f, {0, 0, 1}, 100.0f, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Post") << "a wider sphere catches the post's edge";
+    EXPECT_FALSE(Physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, 8.0f, hit)) << "beyond the bound";
+    EXPECT_FALSE(Physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 0}, 100.0f, hit)) << "no direction";
+    EXPECT_FALSE(Physics::sphereCast({0, 0, 0}, 0.0f, {0, 0, 1}, 100.0f, hit)) << "no radius";
+}
+
+TEST_F(Queries, SphereCastSkipsTriggersBodiesAndWhatItStartsIn) {
+    makeBox("Room", {0, 0, 0}, {3, 3, 3});
+    makeBox("Gate", {0, 0, 5}, {4, 4, 1}, 0, true);
+    GameObject* car = makeBox("Car", {0, 0, 10}, {2, 2, 2}, 1.0f);
+    makeBox("Wall", {0, 0, 15}, {4, 4, 1});
+    RaycastHit hit;
+    QueryOptions only;
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 100.0f, hit, only));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Gate") << "starting inside the room does not stop it";
+    only.hitTriggers = false;
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 100.0f, hit, only));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Car");
+    only.ignoreBody = bodyOf(car);
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 100.0f, hit, only));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall");
+    only.ignoreBody = nullptr;
+    only.hitBodies = false;
+    ASSERT_TRUE(Physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, 100.0f, hit, only));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall") << "bodies are passed by when asked";
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit, only));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Wall") << "rays honour the same switch";
+}

@@ -1,0 +1,56 @@
+// The town's traffic headless: one frame of the free-roam map with the car parked in town,
+// argument 0 with traffic switched off, 1 with it on. traffic_share is the traffic's part
+// of the 1/60 s frame budget (the on frame less the off frame); it must stay under 25 %.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/GameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/missions/TrafficManager.h"
+
+namespace {
+
+constexpr int kFreeRoam = 58;
+constexpr double kBudgetUs = 1e6 / 60.0;
+double offFrameUs = 0;  // from the run with traffic off
+
+void BM_FreeRoamTraffic(benchmark::State& state) {
+    sky::Log::setEcho(false);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
+    std::filesystem::path data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path();
+    auto store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
+    sky::KeyValueStore::setCurrent(store.get());
+    store->setInt("IsFirstTime", 1);
+    store->setInt("TrafficState", (int)state.range(0));
+    sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
+    sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
+    sky::Time::reset();
+    auto loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
+    sky::SceneManager::loadSceneNow(kFreeRoam);
+    for (int i = 0; i < 120; ++i) loop->frame(1.0f / 60.0f);  // the traffic gets going
+    auto t0 = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    for (auto _ : state) loop->frame(1.0f / 60.0f), ++frames;
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / std::max<int64_t>(1, frames);
+    auto* traffic = sky::GameObject::findObjectOfType<stunts::TrafficManager>();
+    state.counters["cars"] = traffic ? traffic->carCount() : 0;
+    state.counters["frame_us"] = us;
+    if (state.range(0) == 0) offFrameUs = us;
+    else if (offFrameUs > 0) state.counters["traffic_share_pct"] = 100.0 * (us - offFrameUs) / kBudgetUs;
+    loop.reset();
+    sky::KeyValueStore::setCurrent(nullptr);
+    store.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_FreeRoamTraffic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
