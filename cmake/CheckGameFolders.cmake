@@ -16,12 +16,13 @@
 #   ads        mediation, facade, reward dispatch; reaches the screens through RewardReceiver
 #   crosspromo the catalogue and remote-settings module and its placements
 #   frontend   boot, loading, menus, car and level selection
+#   props      hazards, physics props, construction helpers, water
 #   level      career controller, mission course, HUD, result screens, triggers, destructibles;
 #              reaches the missions through MissionBoard
 #   missions   free-roam missions: markers, mission manager, result popups
 #   autopilot  drives a level like a player, for tests and benchmarks
 #   app        the program entry
-set(GAME_FOLDER_ORDER state audio camera vehicle analytics ads crosspromo frontend level missions autopilot app)
+set(GAME_FOLDER_ORDER state audio camera vehicle analytics ads crosspromo frontend props level missions autopilot app)
 
 cmake_minimum_required(VERSION 3.25)
 

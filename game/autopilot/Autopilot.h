@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/autopilot/AutopilotLine.h"
+#include "game/autopilot/HazardTiming.h"
 
 namespace sky {
 class VehicleRoot;
@@ -38,6 +39,7 @@ public:
     int checkpointCount() const;
     const std::string& failure() const { return failure_; }  // why it failed
     float progress() const { return along_; }           // metres along the line
+    int hazardHolds() const { return hazardHolds_; }     // times it held back for a moving hazard
     float lineLength() const { return line_.length(); }
     bool followsDrivingLine() const { return line_.planned(); }
     // "Level 3 (Classic): finished in 41.2 s, 3 of 3 checkpoints" and the like.
@@ -69,12 +71,14 @@ private:
     sky::Ref<EndPoint> finish_;
     std::vector<sky::Ref<LevelStatus>> failZones_;
     AutopilotLine line_;
+    HazardTiming hazards_;
     size_t hint_ = 0;
     float along_ = 0;
     float driveTime_ = 0;
     float stillFor_ = 0;
     float upsideDownFor_ = 0;
     float wheelbase_ = 2.65f;
+    int hazardHolds_ = 0;
     State state_ = State::Waiting;
     bool lineGiven_ = false;
     std::string failure_;

@@ -27,6 +27,7 @@
 #include "game/analytics/FBAnalytics.h"
 #include "game/analytics/InitAppAnalytics.h"
 #include "game/level/CanvasManager_.h"
+#include "game/props/SafeReset.h"
 #include "game/frontend/SceneMap.h"
 #include "game/level/CheckpointManager.h"
 #include "game/state/ModeLookup.h"
@@ -240,8 +241,10 @@ void GameManager::Revive_Reward() {
         return;
     }
     car->setActive(true);
-    if (auto* body = car->getComponent<sky::Rigidbody>()) body->setVelocity(glm::vec3(0.0f));
-    car->transform().setPosition(c->position() + glm::vec3(0.0f, kReviveHeight, 0.0f));
+    auto* body = car->getComponent<sky::Rigidbody>();
+    if (body) body->setVelocity(glm::vec3(0.0f));
+    // Never back into a hazard or onto a moving part that stands by the gate.
+    car->transform().setPosition(SafeReset::clearBehind(c->position() + glm::vec3(0.0f, kReviveHeight, 0.0f), c->rotation(), body));
     car->transform().setRotation(c->rotation());
 }
 

@@ -161,7 +161,7 @@ bool Course::isClear(const dvec3& a, const dvec3& b, double width) const {
 
 Course::Mark Course::mark() const {
     return {pose, pathPos, pieces_.size(), line_.size(), cover_.size(), checkpoints_.size(), hazardSlots_.size(),
-            objects_, min_, max_, lowest_, longestGap, narrowestRoad};
+            objects_, min_, max_, lowest_, longestGap, narrowestRoad, jumps_.size(), straights_.size()};
 }
 
 void Course::rollback(const Mark& m) {
@@ -178,6 +178,8 @@ void Course::rollback(const Mark& m) {
     lowest_ = m.lowest;
     longestGap = m.longestGap;
     narrowestRoad = m.narrowestRoad;
+    jumps_.resize(m.jumps);
+    straights_.resize(m.straights);
 }
 
 }  // namespace levelgen

@@ -18,6 +18,9 @@
 #include "game/level/CheckpointManager.h"
 #include "game/level/EndPoint.h"
 #include "game/level/LevelStatus.h"
+#include "game/props/BarrierOpeningScript.h"
+#include "game/props/ConstantRotator.h"
+#include "game/props/WaterBasic.h"
 #include "LevelCases.h"
 
 using namespace stunts;
@@ -120,6 +123,7 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
     struct Measure {
         int level = 0, difficulty = 0;
         float length = 0, narrowest = 0, flight = 0;
+        float hazardsPer100m = 0, fastest = 0;  // hazards on the course; degrees per second of the fastest
     };
     std::map<std::string, std::vector<Measure>> byMode;
     for (const LevelCase& c : careerLevels(false)) {
@@ -130,13 +134,18 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         m.length = line.length();
         m.narrowest = narrowestRoad();
         m.flight = longestFlight(line);
+        m.hazardsPer100m = settings()["course"].value("hazards", 0) * 100.0f / std::max(1.0f, m.length);
+        for (ConstantRotator* r : sky::GameObject::findObjectsOfType<ConstantRotator>())
+            m.fastest = std::max(m.fastest, glm::length(r->perSecond()));
         byMode[c.mode].push_back(m);
     }
-    std::printf("%-9s %-6s %4s %8s %10s %8s\n", "mode", "level", "diff", "length", "narrowest", "flight");
+    std::printf("%-9s %-6s %4s %8s %10s %8s %9s %8s\n", "mode", "level", "diff", "length", "narrowest", "flight", "haz/100m",
+                "fastest");
     for (const auto& [mode, list] : byMode) {
         SCOPED_TRACE(mode);
         for (const Measure& m : list)
-            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m\n", mode.c_str(), m.level, m.difficulty, m.length, m.narrowest, m.flight);
+            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m %9.2f %6.0f/s\n", mode.c_str(), m.level, m.difficulty, m.length,
+                        m.narrowest, m.flight, m.hazardsPer100m, m.fastest);
         for (size_t i = 1; i < list.size(); ++i) EXPECT_GE(list[i].difficulty, list[i - 1].difficulty) << "level " << list[i].level;
         const Measure &first = list.front(), &last = list.back();
         EXPECT_EQ(first.difficulty, 1);
@@ -144,7 +153,27 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         EXPECT_GT(last.length, first.length * 1.3f);
         EXPECT_LT(last.narrowest, first.narrowest);
         EXPECT_GT(last.flight, first.flight);
+        // Survival bites harder as it goes: more hazards a stretch, turning faster.
+        if (mode == "Survival") {
+            EXPECT_GT(last.hazardsPer100m, first.hazardsPer100m);
+            EXPECT_GT(last.fastest, first.fastest);
+            float firstHalf = 0, secondHalf = 0;
+            for (size_t i = 0; i < list.size(); ++i) (i < list.size() / 2 ? firstHalf : secondHalf) += list[i].hazardsPer100m;
+            EXPECT_GT(secondHalf, firstHalf);
+        }
+        if (mode == "Classic") EXPECT_GT(last.hazardsPer100m, first.hazardsPer100m);
     }
+    // Water under some jumps, each with reset points to put a car back on the road.
+    int watered = 0;
+    for (const LevelCase& c : careerLevels(false)) {
+        if (c.mode == "Gravity") continue;
+        loadLevel(c);
+        for (WaterBasic* w : sky::GameObject::findObjectsOfType<WaterBasic>()) {
+            ++watered;
+            EXPECT_GE(w->spawnPos.size(), 2u) << c.label();
+        }
+    }
+    EXPECT_GE(watered, 4);
 }
 
 }  // namespace
