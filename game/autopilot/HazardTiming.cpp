@@ -12,8 +12,8 @@ namespace stunts {
 namespace {
 constexpr float kStep = 0.08f;      // seconds between samples of a run
 constexpr float kHorizon = 9.0f;    // seconds a run is followed
-constexpr float kAccel = 4.5f;      // m/s^2 the car picks up speed at
 constexpr float kBrake = 6.0f;      // m/s^2 it slows at
+constexpr float kSlack = 0.35f;     // seconds of margin either side of the planned pass
 constexpr float kRefind = 1.0f;     // seconds between looks for new hazards (balls)
 constexpr float kEase = 3.0f;       // m/s^2 it slows at for a hazard: late and gently, never hard on a crest
 
@@ -37,24 +37,29 @@ int HazardTiming::hits(const AutopilotLine& line, float along, float speed, floa
     const float entry = t.along - t.reach - kCarHalf - kCarRadius;
     for (float time = kStep; time <= kHorizon && s < past; time += kStep) {
         float dv = easedSpeed(target, entry - s, want) - v;
-        v += std::clamp(dv, -kBrake * kStep, kAccel * kStep);
+        v += std::clamp(dv, -kBrake * kStep, accel_ * kStep);
         s += std::max(0.0f, v) * kStep;
         if (s < t.along - t.reach - kCarHalf - kCarRadius) continue;
         glm::vec3 mid = line.positionAt(s), ahead = line.positionAt(s + 1.0f);
         glm::vec3 dir = ahead - mid;
         dir = glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec3(0, 0, 1);
-        for (float off : {-kCarHalf, 0.0f, kCarHalf})
-            if (h->touchesIn(time, mid + dir * off + glm::vec3(0, 0.8f, 0), kCarRadius)) {
-                ++count;
-                break;
-            }
+        // The car keeps its own pace, not quite the planned one: clear a little either side in time too.
+        bool touched = false;
+        for (float when : {time - kSlack, time, time + kSlack})
+            for (float off : {-kCarHalf, 0.0f, kCarHalf})
+                touched = touched || h->touchesIn(std::max(0.0f, when), mid + dir * off + glm::vec3(0, 0.8f, 0), kCarRadius);
+        if (touched) ++count;
     }
     return count;
 }
 
 float HazardTiming::cap(const AutopilotLine& line, float along, float speed, float want) {
     holding_ = false;
-    refind_ -= sky::Time::fixedDeltaTime();
+    // How fast this car picks up speed, from what it did while speeding up.
+    const float dt = sky::Time::fixedDeltaTime();
+    if (speed > lastSpeed_ + 0.02f && speed > 1.0f) accel_ = std::clamp(accel_ * 0.97f + 0.03f * (speed - lastSpeed_) / dt, 1.5f, 6.0f);
+    lastSpeed_ = speed;
+    refind_ -= dt;
     if (refind_ <= 0) {
         find();
         refind_ = kRefind;

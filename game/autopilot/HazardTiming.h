@@ -36,6 +36,8 @@ private:
 
     std::vector<Tracked> tracked_;
     float refind_ = 0;
+    float accel_ = 3.5f;      // m/s^2 the car picks up speed at, as seen
+    float lastSpeed_ = 0;
     bool holding_ = false;
 };
 

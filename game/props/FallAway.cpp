@@ -19,6 +19,11 @@ bool FallAway::moving() const {
     return rb && !rb->isKinematic();
 }
 
+float FallAway::travel() const {
+    const sky::Rigidbody* rb = getComponent<sky::Rigidbody>();
+    return rb ? glm::length(rb->velocity()) * 4.0f : 0.0f;
+}
+
 glm::vec3 FallAway::localPositionIn(float seconds) const {
     const sky::Rigidbody* rb = getComponent<sky::Rigidbody>();
     glm::vec3 p = transform().position() + (rb ? rb->velocity() * seconds : glm::vec3(0.0f));

@@ -14,6 +14,8 @@ public:
     void fixedUpdate() override;
     bool moving() const override;
     glm::vec3 localPositionIn(float seconds) const override;
+    // Where it can get to in the next few seconds at its speed.
+    float travel() const override;
 };
 
 }  // namespace stunts

@@ -173,9 +173,9 @@ private:
     }
 
     void launchPad(Json& o, Json& kids, double w) {
-        // The pad rises a quarter of a metre out of the road and sinks back.
-        o["scale"] = Json::array({std::min(w - 1.5, 4.0), 0.25, 3.0});
-        Json fields = {{"launchSpeed", round1(lerp(2.0, 4.0))}, {"compressSpeed", 1.0}, {"frequency", round1(lerp(2.5, 1.5))}};
+        // The pad rises 12 cm out of the road and sinks back: a kick, not a wall.
+        o["scale"] = Json::array({std::min(w - 1.5, 4.0), 0.12, 3.0});
+        Json fields = {{"launchSpeed", round1(lerp(1.5, 2.5))}, {"compressSpeed", 1.0}, {"frequency", round1(lerp(2.5, 1.5))}};
         kids.push_back({{"name", "Pad"},
                         {"position", Json::array({0.0, round1(rng_.range(0.04, 0.9)), 0.0})},
                         {"components", Json::array({kinematic(), trigger({0, 2, 0}, {1, 4, 1}), {{"type", "box_out"}, {"fields", fields}}})},
@@ -217,7 +217,7 @@ private:
                         {"position", Json::array({side * (w / 2 + run - 1), drop + 1.2, 0.0})},
                         {"scale", Json::array({1.4, 1.4, 1.4})},
                         {"components", Json::array({{{"type", "SphereCollider"}},
-                                                    {{"type", "Rigidbody"}, {"fields", {{"mass", 60}}}},
+                                                    {{"type", "Rigidbody"}, {"fields", {{"mass", 15}}}},
                                                     renderer("Sphere", kM + "Hazard Red"),
                                                     {{"type", "FallAway"}, {"fields", {{"belowY", std::round(course_.lowestSurface() - 60)}}}}})}});
         const dvec3 right = rightDir(at.yaw), fwd = headingDir(at.yaw);
