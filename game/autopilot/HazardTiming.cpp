@@ -15,13 +15,15 @@ constexpr float kHorizon = 9.0f;    // seconds a run is followed
 constexpr float kBrake = 6.0f;      // m/s^2 it slows at
 constexpr float kSlack = 0.35f;     // seconds of margin either side of the planned pass
 constexpr float kRefind = 1.0f;     // seconds between looks for new hazards (balls)
+constexpr float kShort = 6.0f;      // metres short of a hazard's reach it means to stop
 constexpr float kEase = 3.0f;       // m/s^2 it slows at for a hazard: late and gently, never hard on a crest
 
 // The speed to be at `gap` metres before reaching the hazard at `target`, slowing gently.
 float easedSpeed(float target, float gap, float want) {
-    return std::min(want, std::max(target, std::sqrt(target * target + 2 * kEase * std::max(0.0f, gap))));
+    // Aimed a few metres short: the car follows a falling speed a little late.
+    return std::min(want, std::max(target, std::sqrt(target * target + 2 * kEase * std::max(0.0f, gap - kShort))));
 }
-constexpr float kShares[] = {1.0f, 0.8f, 0.65f, 0.5f, 0.35f, 0.2f, 0.0f};
+constexpr float kShares[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.42f, 0.34f, 0.26f, 0.18f, 0.0f};
 }  // namespace
 
 void HazardTiming::find() {

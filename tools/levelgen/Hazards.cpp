@@ -140,9 +140,9 @@ private:
     }
 
     void spinner(Json&, Json& kids, double w) {
-        const double side = rng_.chance(0.5) ? -1 : 1, x = side * (w / 2 + 0.7), len = w + 1.4;
+        const double side = rng_.chance(0.5) ? -1 : 1, x = side * (w / 2 + 0.7), len = w * 0.6 + 1.2;  // to just past the middle
         kids.push_back(part("Spinner Post", {x, 0.5, 0}, {0.6, 1.0, 0.6}, course_.palette().pillar, true));
-        double speed = round1(lerp(0.8, 1.5) * rng_.range(0.9, 1.1));
+        double speed = round1(lerp(0.5, 0.9) * rng_.range(0.9, 1.1));
         rate(60 * speed);
         Json arm = {{"name", "Spinner Arm"},
                     {"position", Json::array({x, 0.75, 0.0})},
