@@ -253,7 +253,7 @@ void Autopilot::drive(sky::VehicleRoot& car) {
     if (want < 0.5f && v < 1.5f) ebrake = 1;  // at the end of the line: hold the car
     else if (error > 0) accel = std::clamp(0.35f + 0.3f * error, 0.0f, 1.0f);
     else if (error > -1.5f) accel = std::clamp(0.35f + 0.25f * error, 0.0f, 0.35f);
-    else if (v > 3 || want < 0.5f) brake = std::clamp(0.1f - 0.15f * (error + 1.5f), 0.0f, 1.0f);  // a stop is a stop, not a crawl
+    else if (v > 3 || (want < 0.5f && hazards_.holding())) brake = std::clamp(0.1f - 0.15f * (error + 1.5f), 0.0f, 1.0f);  // held for a hazard: stop, not crawl
     send(accel, brake, steer, ebrake);
 }
 

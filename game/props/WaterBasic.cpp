@@ -8,7 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/props/SafeReset.h"
@@ -22,9 +22,31 @@ SKY_REGISTER(WaterBasic) {
     t.field("distance", &WaterBasic::distance);
     t.field("index", &WaterBasic::index);
     t.field("isTriggered", &WaterBasic::isTriggered);
+    t.field("wakeDistance", &WaterBasic::wakeDistance);
 }
 
-void WaterBasic::update() { scrollWaterSurface(gameObject()); }
+void WaterBasic::update() {
+    scrollWaterSurface(gameObject());
+    if (wakeDistance > 0) wakeForCar();
+}
+
+void WaterBasic::wakeForCar() {
+    auto* box = getComponent<sky::BoxCollider>();
+    if (!box) return;
+    if ((lookAgain_ -= sky::Time::deltaTime()) <= 0 || !nearCar_) {
+        nearCar_ = sky::GameObject::findWithTag("Car");
+        lookAgain_ = 0.5f;
+    }
+    bool near = !waiting_.empty();
+    if (const sky::GameObject* car = nearCar_.get()) {
+        // The volume's box, level, as the lake lies; the distance from the car to it.
+        const sky::Transform& t = transform();
+        glm::vec3 c = t.transformPoint(box->center()), half = glm::abs(box->size() * t.lossyScale()) * 0.5f;
+        glm::vec3 d = glm::max(glm::abs(car->transform().position() - c) - half, glm::vec3(0.0f));
+        near = near || glm::length(d) < wakeDistance;
+    }
+    if (box->enabled() != near) box->setEnabled(near);
+}
 
 int WaterBasic::nearestPoint(const glm::vec3& from) const {
     int best = 0;

@@ -21,6 +21,9 @@ public:
     float distance = 0;
     int index = 0;                                   // the reset point chosen last
     bool isTriggered = false;                        // a car is waiting to be put back
+    // Above 0: the catch volume is in the physics world only while the car is within this
+    // many metres of it (a lake the size of a town need not take part in every step).
+    float wakeDistance = 0;
 
     void update() override;
     void onTriggerEnter(sky::Collider& other) override;
@@ -33,7 +36,11 @@ private:
     // The chosen point when it is clear, else the nearest clear one to where the car was.
     int clearPoint(int chosen, const glm::vec3& caughtAt, const sky::GameObject& car) const;
 
+    void wakeForCar();
+
     std::vector<sky::Ref<sky::GameObject>> waiting_;  // every car caught and not yet put back
+    sky::Ref<sky::GameObject> nearCar_;
+    float lookAgain_ = 0;
 };
 
 }  // namespace stunts

@@ -173,9 +173,11 @@ Json lake(const Json& l) {
                           {"position", vec({c.x + corners[i].x * (size.x / 2 + 15), 0.5, c.z + corners[i].z * (size.z / 2 + 15)})}});
         refs.push_back({{"ref", 9100 + i}});
     }
-    // A car that drives in is caught (2 m deep) and put back on the shore a second later.
-    water["components"].push_back({{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", Json::array({1, 20, 1})}}}});
-    water["components"].push_back({{"type", "WaterBasic"}, {"fields", {{"spawnPos", refs}}}});
+    // A car that drives in is caught (2 m deep) and put back on the shore a second later;
+    // the catch volume wakes as a car comes within 60 m.
+    water["components"].push_back(
+        {{"type", "BoxCollider"}, {"enabled", false}, {"fields", {{"isTrigger", true}, {"size", Json::array({1, 20, 1})}}}});
+    water["components"].push_back({{"type", "WaterBasic"}, {"fields", {{"spawnPos", refs}, {"wakeDistance", 60}}}});
     kids.push_back(water);
     kids.push_back(group("Lake Reset Points", resets));
     kids.push_back(box("Jetty", {c.x - size.x / 2 + 30, 0.8, c.z}, {60, 0.4, 6}, kM + "Wood"));
