@@ -17,6 +17,9 @@
 #include "game/props/DelayedMoveBox.h"
 #include "game/props/HammerRotation.h"
 #include "game/props/SafeReset.h"
+#include "game/props/ChangeScaleWithRay.h"
+#include "game/props/RandomLevel.h"
+#include "game/props/WallsCollide.h"
 #include "game/props/WaterBasic.h"
 #include "game/props/box_out.h"
 
@@ -244,6 +247,48 @@ TEST_F(Props, ASpawnerCopiesInsideItsBoxAfterASecondThenEveryDelay) {
         EXPECT_TRUE(p.x >= 0 && p.x <= 10 && p.z >= 0 && p.z <= 10);
     }
     EXPECT_EQ(copies, 3);  // at 1, 1.5 and 2 s
+}
+
+TEST_F(Props, ASlidingWallRestsThenMovesForwardThenRestsThenMovesBack) {
+    auto* wall = sky::createGameObject("Wall")->addComponent<WallsCollide>();
+    wall->minlimit = 1;
+    wall->maxlimit = 3;
+    wall->speed = 2;
+    f.frames(1);
+    auto z = [&] { return wall->transform().position().z; };
+    const float start = z();
+    run(0.9);
+    EXPECT_NEAR(z(), start, 1e-4) << "resting";
+    run(2.1);
+    EXPECT_NEAR(z(), start + 4, 0.1f) << "2 s forward at 2 m/s";
+    run(0.9);
+    EXPECT_NEAR(z(), start + 4, 0.1f) << "resting again";
+    run(2.2);
+    EXPECT_NEAR(z(), start, 0.15f) << "and back";
+}
+
+TEST_F(Props, ARandomBlockFieldKeepsAboutEightInNineAndTheRestDropWhenHit) {
+    sky::GameObject* field = sky::createGameObject("Field");
+    for (int i = 0; i < 900; ++i) box("Block", {(i % 30) * 2.0f, 50, (i / 30) * 2.0f}, {1, 1, 1})->transform().setParent(&field->transform());
+    field->addComponent<RandomLevel>();
+    f.frames(2);
+    auto blocks = field->getComponentsInChildren<sky::BoxCollider>();
+    EXPECT_GT(blocks.size(), 740u);
+    EXPECT_LT(blocks.size(), 860u);
+    for (sky::BoxCollider* b : blocks) ASSERT_TRUE(b->getComponent<DelayedMoveBox>());
+}
+
+TEST_F(Props, APillarIsStretchedToTheCeilingOrTo250) {
+    box("Ceiling", {0, 40.5f, 0}, {10, 1, 10});
+    sky::GameObject* under = sky::createGameObject("Pillar");
+    under->addComponent<ChangeScaleWithRay>();
+    sky::GameObject* open = sky::createGameObject("Open Pillar");
+    open->transform().setPosition({50, 0, 0});
+    open->addComponent<ChangeScaleWithRay>();
+    f.frames(2);
+    EXPECT_NEAR(under->getComponent<ChangeScaleWithRay>()->ScaleToSet, 40, 0.01);
+    EXPECT_NEAR(under->transform().localScale().y, 40, 0.01);
+    EXPECT_FLOAT_EQ(open->transform().localScale().y, 250);
 }
 
 }  // namespace
