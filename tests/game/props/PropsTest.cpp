@@ -12,6 +12,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/TypeInfo.h"
+#include "game/level/CreateLevel_.h"
+#include "game/level/LevelManager.h"
 #include "game/props/BarrierOpeningScript.h"
 #include "game/props/CreateRandomObj.h"
 #include "game/props/DelayedMoveBox.h"
@@ -289,6 +292,30 @@ TEST_F(Props, APillarIsStretchedToTheCeilingOrTo250) {
     EXPECT_NEAR(under->getComponent<ChangeScaleWithRay>()->ScaleToSet, 40, 0.01);
     EXPECT_NEAR(under->transform().localScale().y, 40, 0.01);
     EXPECT_FLOAT_EQ(open->transform().localScale().y, 250);
+}
+
+TEST_F(Props, TheRingToolWritesTheChildrenBackAsRingsAndIsAButtonInTheInspector) {
+    sky::GameObject* course = sky::createGameObject("Course");
+    course->setActive(false);  // the controller stays idle: only its ring list is edited
+    auto* lm = course->addComponent<LevelManager>();
+    lm->ringPosition = {{1, 0, 0}, {2, 0, 5}};
+    auto* tool = sky::createGameObject("Ring Tool")->addComponent<CreateLevel_>();
+    tool->levelmanager_ = lm;
+    tool->CreateOldPoints();
+    ASSERT_EQ(tool->gameObject().childCount(), 2u);
+    tool->gameObject().child(1)->transform().setPosition({7, 1, 9});
+    tool->SetCheckPoints();
+    ASSERT_EQ(lm->ringPosition.size(), 2u);
+    EXPECT_EQ(lm->ringPosition[1], glm::vec3(7, 1, 9));
+    EXPECT_FALSE(tool->gameObject().child(0)->activeSelf());
+    // With no children the ring list is left empty.
+    auto* empty = sky::createGameObject("Empty Tool")->addComponent<CreateLevel_>();
+    empty->levelmanager_ = lm;
+    empty->SetCheckPoints();
+    EXPECT_TRUE(lm->ringPosition.empty());
+    const sky::MethodInfo* m = CreateLevel_::staticType().findMethod("SetCheckPoints");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->tool);
 }
 
 }  // namespace
