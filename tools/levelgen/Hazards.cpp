@@ -274,8 +274,9 @@ HazardSummary addHazards(const LevelSpec& desc, const LevelStyle& style, const C
             std::vector<JumpMark> jumps = course.jumps();
             std::stable_sort(jumps.begin(), jumps.end(), [](const JumpMark& a, const JumpMark& b) { return a.gap > b.gap; });
             for (size_t i = 0; i < jumps.size() && i < 2; ++i)
-                if (jumps[i].runUp >= 55)
-                    placer.place(HazardKind::LaunchPad, {jumps[i].rampStart - headingDir(jumps[i].yaw) * (jumps[i].runUp - 12), jumps[i].yaw},
+                if (jumps[i].runUp >= 30)  // early on the run-up, 20 m at least before the ramp
+                    placer.place(HazardKind::LaunchPad,
+                                 {jumps[i].rampStart - headingDir(jumps[i].yaw) * std::max(20.0, jumps[i].runUp - 12), jumps[i].yaw},
                                  jumps[i].width);
         }
         // How many: Survival fills more of its slots as it gets harder; Classic takes a few.
