@@ -502,6 +502,24 @@ ScenarioOutcome expectScale(const ScenarioArgs& a) {
     return {glm::length(sc - want) <= tol, s.str()};
 }
 
+// `expect angles PATH X Y Z [TOL]`: the object's local rotation is the one of those Euler
+// angles (degrees) to within TOL degrees (0.5 unless given), however the angles are written.
+ScenarioOutcome expectAngles(const ScenarioArgs& a) {
+    const Tokens& t = a.words();
+    ExpectWords w{t};
+    std::string err;
+    GameObject* g = need(w.arg(1).text, err);
+    if (!g) return bad(err);
+    glm::quat want = quatFromEuler({num(w.arg(2)), num(w.arg(3)), num(w.arg(4))});
+    float tol = 5 < t.size() ? num(w.arg(5)) : 0.5f;
+    glm::quat have = g->transform().localRotation();
+    float off = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(have, want)))));
+    glm::vec3 e = g->transform().localEulerAngles();
+    std::ostringstream s;
+    s << "(" << e.x << ", " << e.y << ", " << e.z << "), " << off << " degrees off";
+    return {off <= tol, s.str()};
+}
+
 ScenarioOutcome expectNear(const ScenarioArgs& a) {
     const Tokens& t = a.words();
     ExpectWords w{t};
@@ -547,6 +565,7 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("near", expectNear);
     ScenarioExtensions::addExpectation("gone", expectGone);
     ScenarioExtensions::addExpectation("enabled", expectEnabled);
+    ScenarioExtensions::addExpectation("angles", expectAngles);
     return true;
 }();
 

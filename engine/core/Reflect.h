@@ -344,6 +344,13 @@ public:
         info_.addMethod({name, ArgKind::None, [fn](Object& o, const Arg&) { (static_cast<T&>(o).*fn)(); }});
         return *this;
     }
+    // A designer's operation without an argument: callable by name, and a button in the inspector.
+    template <class C, class R>
+    TypeBuilder& tool(const char* name, R (C::*fn)()) {
+        method(name, fn);
+        info_.markLastMethodTool();
+        return *this;
+    }
     template <class C, class R, class P>
     TypeBuilder& method(const char* name, R (C::*fn)(P)) {
         using Plain = std::remove_cvref_t<P>;

@@ -31,6 +31,7 @@ struct MethodInfo {
     std::string name;
     ArgKind argKind = ArgKind::None;
     std::function<void(Object&, const Arg&)> call;  // throws ArgError when the argument does not fit
+    bool tool = false;  // a designer's operation: the inspector offers it as a button
 };
 
 class ArgError : public std::runtime_error {
@@ -75,6 +76,7 @@ public:
     void setFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
     void addField(FieldInfo f) { fields_.push_back(std::move(f)); }
     void addMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
+    void markLastMethodTool() { if (!methods_.empty()) methods_.back().tool = true; }
 
 private:
     std::string name_;

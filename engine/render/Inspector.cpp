@@ -152,6 +152,15 @@ void Inspector::drawComponent(Component& c) {
             editField(c, *f, error_);
             ImGui::PopID();
         }
+        for (const TypeInfo* t = &c.type(); t; t = t->base())
+            for (const MethodInfo& m : t->ownMethods())
+                if (m.tool && ImGui::Button(m.name.c_str())) {
+                    try {
+                        m.call(c, Arg{});
+                    } catch (const std::exception& e) {
+                        error_ = e.what();
+                    }
+                }
         ImGui::Unindent();
     }
     ImGui::PopID();

@@ -245,12 +245,21 @@ void Autopilot::drive(sky::VehicleRoot& car) {
     // A little ahead of the car, so it is at the speed when it gets there.
     float want = line_.speedAt(along_ + 4.0f + 0.3f * std::max(0.0f, v));
     if (!line_.planned()) want = std::min(want, line_.brakingSpeed(along_, 150, braking));
+    // Hammers, barriers and the like: arrive when the way is clear (not while flying).
+    if (!airborne) {
+        bool wasHolding = hazards_.holding();
+        want = hazards_.cap(line_, along_, v, want);
+        if (hazards_.holding()) {
+            stillFor_ = 0;  // waiting for a hammer is not being stuck
+            if (!wasHolding) ++hazardHolds_;
+        }
+    }
     float error = want - v;
     float accel = 0, brake = 0, ebrake = 0;
     if (want < 0.5f && v < 1.5f) ebrake = 1;  // at the end of the line: hold the car
     else if (error > 0) accel = std::clamp(0.35f + 0.3f * error, 0.0f, 1.0f);
     else if (error > -1.5f) accel = std::clamp(0.35f + 0.25f * error, 0.0f, 0.35f);
-    else if (v > 3) brake = std::clamp(0.1f - 0.15f * (error + 1.5f), 0.0f, 1.0f);
+    else if (v > 3 || (want < 0.5f && hazards_.holding())) brake = std::clamp(0.1f - 0.15f * (error + 1.5f), 0.0f, 1.0f);  // held for a hazard: stop, not crawl
     send(accel, brake, steer, ebrake);
 }
 

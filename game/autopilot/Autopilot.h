@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/autopilot/AutopilotLine.h"
+#include "game/autopilot/HazardTiming.h"
 
 namespace sky {
 class VehicleRoot;
@@ -39,6 +40,7 @@ public:
     const std::string& failure() const { return failure_; }  // why it failed
     float progress() const { return along_; }           // metres along the line
     float upsideDownDistance() const { return upsideDown_; }  // metres driven under reversed gravity
+    int hazardHolds() const { return hazardHolds_; }     // times it held back for a moving hazard
     float lineLength() const { return line_.length(); }
     bool followsDrivingLine() const { return line_.planned(); }
     // "Level 3 (Classic): finished in 41.2 s, 3 of 3 checkpoints" and the like.
@@ -70,6 +72,7 @@ private:
     sky::Ref<EndPoint> finish_;
     std::vector<sky::Ref<LevelStatus>> failZones_;
     AutopilotLine line_;
+    HazardTiming hazards_;
     size_t hint_ = 0;
     float along_ = 0;
     float driveTime_ = 0;
@@ -77,6 +80,7 @@ private:
     float upsideDownFor_ = 0;
     float upsideDown_ = 0;
     float wheelbase_ = 2.65f;
+    int hazardHolds_ = 0;
     State state_ = State::Waiting;
     bool lineGiven_ = false;
     std::string failure_;

@@ -30,6 +30,7 @@
 #include "game/frontend/SceneMap.h"
 #include "game/level/CheckpointManager.h"
 #include "game/props/GravityToggle.h"
+#include "game/props/SafeReset.h"
 #include "game/state/ModeLookup.h"
 #include "game/state/Prefs.h"
 #include "game/vehicle/VehicleMenu.h"
@@ -246,11 +247,16 @@ void GameManager::Revive_Reward() {
     holdCarOnUnderside(underside);
     rearmGravityZones();
     car->setActive(true);
-    if (auto* body = car->getComponent<sky::Rigidbody>()) {
+    auto* body = car->getComponent<sky::Rigidbody>();
+    if (body) {
         body->setVelocity(glm::vec3(0.0f));
         body->setAngularVelocity(glm::vec3(0.0f));
     }
-    car->transform().setPosition(c->position() + glm::vec3(0.0f, underside ? -kReviveHeight : kReviveHeight, 0.0f));
+    glm::vec3 at = c->position() + glm::vec3(0.0f, underside ? -kReviveHeight : kReviveHeight, 0.0f);
+    // Never back into a hazard or onto a moving part that stands by the gate (on top of the
+    // road; the underside carries no hazards).
+    if (!underside) at = SafeReset::clearBehind(at, c->rotation(), body);
+    car->transform().setPosition(at);
     car->transform().setRotation(c->rotation());
 }
 

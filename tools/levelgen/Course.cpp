@@ -162,7 +162,8 @@ bool Course::isClear(const dvec3& a, const dvec3& b, double width) const {
 
 Course::Mark Course::mark() const {
     return {pose, pathPos, pieces_.size(), line_.size(), cover_.size(), checkpoints_.size(), hazardSlots_.size(),
-            objects_, min_, max_, lowest_, highest_, longestGap, narrowestRoad, undersideLength};
+            objects_, min_, max_, lowest_, highest_, longestGap, narrowestRoad, undersideLength, jumps_.size(),
+            straights_.size()};
 }
 
 void Course::rollback(const Mark& m) {
@@ -181,6 +182,8 @@ void Course::rollback(const Mark& m) {
     longestGap = m.longestGap;
     narrowestRoad = m.narrowestRoad;
     undersideLength = m.undersideLength;
+    jumps_.resize(m.jumps);
+    straights_.resize(m.straights);
 }
 
 }  // namespace levelgen

@@ -40,6 +40,18 @@ struct Palette {
     std::string underside;  // the road seen from under it, away from the sun: it glows a little
 };
 
+// Where the hazards and the water can go: a jump's lip and landing, an open straight.
+struct JumpMark {
+    dvec3 rampStart{0.0}, lip{0.0}, foot{0.0}, deckEnd{0.0};
+    double yaw = 0, width = 0, gap = 0;
+    double runUp = 0;  // metres of straight road before the ramp
+    double speed = 0;  // m/s to leave the lip at
+};
+struct StraightMark {
+    dvec3 start{0.0};
+    double yaw = 0, length = 0, width = 0;
+};
+
 struct Footprint {
     dvec3 a, b;        // centre line end points
     double halfWidth;
@@ -93,6 +105,10 @@ public:
     const std::vector<Pose>& checkpoints() const { return checkpoints_; }
     void hazardSlot(const Pose& p) { hazardSlots_.push_back(p); }
     const std::vector<Pose>& hazardSlots() const { return hazardSlots_; }
+    void jump(const JumpMark& j) { jumps_.push_back(j); }
+    const std::vector<JumpMark>& jumps() const { return jumps_; }
+    void openStraight(const StraightMark& s) { straights_.push_back(s); }
+    const std::vector<StraightMark>& openStraights() const { return straights_; }
 
     const std::vector<Json>& pieces() const { return pieces_; }
     size_t objectCount() const { return objects_; }
@@ -104,6 +120,7 @@ public:
         size_t pieces, line, cover, checkpoints, hazards, objects;
         dvec3 min, max;
         double lowest, highest, longestGap, narrowestRoad, undersideLength;
+        size_t jumps, straights;
     };
     Mark mark() const;
     void rollback(const Mark& m);
@@ -115,6 +132,8 @@ private:
     std::vector<Footprint> cover_;
     std::vector<Pose> checkpoints_;
     std::vector<Pose> hazardSlots_;
+    std::vector<JumpMark> jumps_;
+    std::vector<StraightMark> straights_;
     size_t objects_ = 0;
     dvec3 min_{1e9}, max_{-1e9};
     double lowest_ = 1e9;

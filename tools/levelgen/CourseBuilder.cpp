@@ -184,6 +184,7 @@ bool CourseBuilder::straightPiece() {
     dvec3 start = c_.pose.pos;
     double yaw = c_.pose.yaw;
     if (!straight(len, style_.topSpeed, road())) return false;
+    c_.openStraight({start, yaw, len, style_.width});
     // Survival straights keep a place for the hazards that come to them.
     if (style_.mode == Mode::Survival) c_.hazardSlot({start + headingDir(yaw) * (len / 2), yaw});
     return true;
@@ -258,7 +259,10 @@ bool CourseBuilder::jumpPiece(PieceKind kind) {
                                         : std::max(6.0, gapShare * JumpDesign::rangeAtLipHeight(angle, speed));
     // Run-up: reach the jump's speed, then hold it for the last stretch.
     Road approach = r;
+    const dvec3 runStart = c_.pose.pos;
     if (!runUpTo(speed, 40, approach)) return false;
+    const double runUp = glm::length(c_.pose.pos - runStart);
+    const dvec3 rampStart = c_.pose.pos;
 
     const double yaw = c_.pose.yaw;
     const dvec3 dir = headingDir(yaw);
@@ -316,7 +320,9 @@ bool CourseBuilder::jumpPiece(PieceKind kind) {
     Road deck = r;
     deck.width = r.width + 4;
     deck.material = c_.palette().platform;
-    return segment(foot, foot + dir * runout, deck, 0, speed);
+    if (!segment(foot, foot + dir * runout, deck, 0, speed)) return false;
+    c_.jump({rampStart, lip, foot, foot + dir * runout, yaw, r.width, j.gap, runUp, speed});
+    return true;
 }
 
 bool CourseBuilder::bumpsPiece() {

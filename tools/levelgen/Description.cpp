@@ -101,6 +101,25 @@ const char* modeName(Mode m) {
     return "?";
 }
 
+namespace {
+struct HazardInfo {
+    const char* name;
+    HazardKind kind;
+};
+constexpr HazardInfo kHazards[] = {
+    {"hammer", HazardKind::Hammer},        {"fan", HazardKind::Fan},
+    {"spinner", HazardKind::Spinner},      {"barrier", HazardKind::Barrier},
+    {"launchpad", HazardKind::LaunchPad},  {"pushpad", HazardKind::PushPad},
+    {"dropblocks", HazardKind::DropBlocks}, {"rollingball", HazardKind::RollingBall},
+};
+}  // namespace
+
+const char* hazardName(HazardKind k) {
+    for (const auto& i : kHazards)
+        if (i.kind == k) return i.name;
+    return "?";
+}
+
 const char* pieceName(PieceKind k) {
     for (const auto& i : kPieces)
         if (i.kind == k) return i.name;
@@ -172,6 +191,25 @@ Description Description::parse(const std::string& text, const std::string& where
                 fail(at + ".pieces", p.dump() + " is not a piece (" + names + ")");
             }
             l.pieces.push_back(pi->kind);
+        }
+        if (auto h = o.find("hazards"); h != o.end()) {
+            if (!h->is_array()) fail(at + ".hazards", "expected a list of hazard names");
+            for (const json& n : *h) {
+                const HazardInfo* hi = nullptr;
+                if (n.is_string())
+                    for (const auto& k : kHazards)
+                        if (n.get<std::string>() == k.name) hi = &k;
+                if (!hi) {
+                    std::string names;
+                    for (const auto& k : kHazards) names += std::string(names.empty() ? "" : ", ") + k.name;
+                    fail(at + ".hazards", n.dump() + " is not a hazard (" + names + ")");
+                }
+                l.hazards.push_back(hi->kind);
+            }
+        }
+        if (auto w = o.find("water"); w != o.end()) {
+            if (!w->is_boolean()) fail(at + ".water", "expected true or false");
+            l.water = w->get<bool>();
         }
         d.levels.push_back(std::move(l));
     }

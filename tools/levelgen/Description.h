@@ -21,6 +21,10 @@ const char* modeName(Mode m);
 enum class PieceKind { Straight, Curve, Banked, Chicane, Slope, Kicker, Ramp, Gap, Bumps, Bridge, HalfPipe };
 const char* pieceName(PieceKind k);
 
+// The hazards a level may put on its course.
+enum class HazardKind { Hammer, Fan, Spinner, Barrier, LaunchPad, PushPad, DropBlocks, RollingBall };
+const char* hazardName(HazardKind k);
+
 struct SkySet {
     std::string name;
     std::vector<std::string> skies;  // sky materials; the level picks one at random
@@ -39,6 +43,8 @@ struct LevelSpec {
     int difficulty = 1;  // 1..10 within the mode
     std::string sky;     // a sky set name
     unsigned long long seed = 0;
+    std::vector<HazardKind> hazards;  // the hazard palette; empty for none
+    bool water = false;               // water under the biggest jump, with reset points
 
     std::string fileName() const;  // "level_07.json"
     int buildIndex() const { return level + 2; }

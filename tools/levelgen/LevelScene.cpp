@@ -5,6 +5,7 @@
 
 #include "Course.h"
 #include "CourseBuilder.h"
+#include "Hazards.h"
 #include "Rng.h"
 
 namespace levelgen {
@@ -254,6 +255,9 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
                        {"position", Json::array({(lo.x + hi.x) / 2, y, (lo.z + hi.z) / 2})},
                        {"scale", Json::array({hi.x - lo.x, 6.0, hi.z - lo.z})}});
 
+    HazardSummary hazards;
+    if (desc.mode != Mode::Gravity) hazards = addHazards(desc, style, course, y + 3.0, objects);
+
     if (!course.hazardSlots().empty()) objects.push_back(markerList("Hazard Slots", "Hazard Slot", course.hazardSlots()));
     if (gravity) {
         // Under reversed gravity a car that leaves the road falls upward: a fail zone above
@@ -285,6 +289,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
 
     Json scene;
     scene["settings"] = settingsFor(desc, sky, course);
+    if (hazards.count > 0) scene["settings"]["course"]["hazards"] = hazards.count;
     scene["objects"] = objects;
 
     LevelScene out;
@@ -298,6 +303,9 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     out.summary.maxHeight = top;
     out.summary.widest = course.longestGap;
     out.summary.narrowest = course.narrowestRoad;
+    out.summary.hazards = hazards.count;
+    out.summary.fastestHazard = hazards.fastest;
+    out.summary.water = hazards.water;
     return out;
 }
 

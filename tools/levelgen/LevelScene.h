@@ -16,6 +16,9 @@ struct LevelSummary {
     double maxHeight = 0;
     double widest = 0;     // longest gap, metres
     double narrowest = 0;  // narrowest road, metres
+    int hazards = 0;
+    double fastestHazard = 0;  // degrees per second
+    bool water = false;
 };
 
 struct LevelScene {

@@ -42,9 +42,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto& s = scene.summary;
-        std::printf("%s  %-8s d%-2d %5.0f m  %2d pieces  %d gates  gap %4.1f m  width %4.1f m  top %4.1f m  %4zu objects\n",
+        std::printf("%s  %-8s d%-2d %5.0f m  %2d pieces  %d gates  gap %4.1f m  width %4.1f m  top %4.1f m  %4zu objects"
+                    "  %2d hazards (%3.0f deg/s)%s\n",
                     desc.fileName().c_str(), levelgen::modeName(desc.mode), desc.difficulty, s.length, s.pieces,
-                    s.checkpoints, s.widest, s.narrowest, s.maxHeight, s.objects);
+                    s.checkpoints, s.widest, s.narrowest, s.maxHeight, s.objects, s.hazards, s.fastestHazard,
+                    s.water ? "  water" : "");
     }
     return 0;
 }

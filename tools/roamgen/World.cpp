@@ -165,11 +165,19 @@ Json lake(const Json& l) {
     kids.push_back(box("Lake Bed", {c.x, 0.04, c.z}, {size.x, 0.04, size.z}, kM + "Lake Bed", 0, 0, false));
     // The water and the points a car is put back at once the water reset arrives.
     Json water = box("Water", {c.x, 0.45, c.z}, {size.x, 0.1, size.z}, kM + "Water", 0, 0, false);
-    Json resets = Json::array();
+    Json resets = Json::array(), refs = Json::array();
     const Vec corners[] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         resets.push_back({{"name", "Reset Point " + std::to_string(i + 1)},
+                          {"id", 9100 + i},
                           {"position", vec({c.x + corners[i].x * (size.x / 2 + 15), 0.5, c.z + corners[i].z * (size.z / 2 + 15)})}});
+        refs.push_back({{"ref", 9100 + i}});
+    }
+    // A car that drives in is caught (2 m deep) and put back on the shore a second later;
+    // the catch volume wakes as a car comes within 60 m.
+    water["components"].push_back(
+        {{"type", "BoxCollider"}, {"enabled", false}, {"fields", {{"isTrigger", true}, {"size", Json::array({1, 20, 1})}}}});
+    water["components"].push_back({{"type", "WaterBasic"}, {"fields", {{"spawnPos", refs}, {"wakeDistance", 60}}}});
     kids.push_back(water);
     kids.push_back(group("Lake Reset Points", resets));
     kids.push_back(box("Jetty", {c.x - size.x / 2 + 30, 0.8, c.z}, {60, 0.4, 6}, kM + "Wood"));

@@ -156,3 +156,49 @@ TEST(BrokenContent, EveryManglingOfALevelIsExitThreeWithFileObjectAndField) {
 }
 
 }  // namespace
+
+// A level's props that cannot work are refused the same way, naming the object and field.
+TEST(BrokenContent, PropsThatCannotWorkAreRefusedWithObjectAndField) {
+    skytest::TempDir dir;
+    const auto file = dir.path() / "level.json";
+    auto levelFile = [](const char* name) {
+        std::ifstream in(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "levels" / name);
+        return json::parse(in);
+    };
+    auto component = [](json& o, const std::string& type) -> json& {
+        for (json& c : o["components"])
+            if (c.value("type", "") == type) return c;
+        throw std::runtime_error("no " + type);
+    };
+    struct PropCase {
+        const char* what;
+        const char* level;
+        std::function<void(json&)> mangle;
+        std::vector<std::string> named;
+    };
+    const std::vector<PropCase> cases = {
+        {"a spawner with one corner", "level_45.json",
+         [&](json& d) { component(object(d, "Rolling Balls 5"), "CreateRandomObj")["fields"]["pos_"].erase(1); },
+         {"object \"Rolling Balls 5\"", "CreateRandomObj.pos_", "two corners, found 1"}},
+        {"a spawner with no corner", "level_45.json",
+         [&](json& d) { component(object(d, "Rolling Balls 5"), "CreateRandomObj")["fields"]["pos_"] = json::array(); },
+         {"object \"Rolling Balls 5\"", "CreateRandomObj.pos_", "found 0"}},
+        {"water with no reset points", "level_40.json",
+         [&](json& d) { component(object(d, "Water"), "WaterBasic")["fields"]["spawnPos"] = json::array(); },
+         {"object \"Water\"", "WaterBasic.spawnPos", "at least one reset point"}},
+        {"a barrier without its pivot", "level_40.json",
+         [&](json& d) { component(object(d, "Swing Barrier 4"), "BarrierOpeningScript")["fields"].erase("barrierPivot"); },
+         {"object \"Swing Barrier 4\"", "BarrierOpeningScript.barrierPivot", "pivot"}},
+    };
+    for (const PropCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        json doc = levelFile(c.level);
+        c.mangle(doc);
+        std::ofstream(file) << doc.dump(1);
+        ProgramRun r = runProgram("--headless --frames 1 --data-dir " + quoted(dir.path() / "data") + " --scene 42 --scene-file " +
+                           quoted(file));
+        EXPECT_EQ(r.status, 3) << r.output;
+        EXPECT_NE(r.output.find("skyway: broken content: " + file.string()), std::string::npos) << r.output;
+        for (const std::string& n : c.named) EXPECT_NE(r.output.find(n), std::string::npos) << n << "\n" << r.output;
+    }
+}

@@ -26,6 +26,8 @@ struct Row {
     float seconds = 0, bound = 0;
     int passed = 0, gates = 0;
     float upsideDown = 0;  // metres driven under reversed gravity (Gravity levels)
+    int hazards = -1;  // Survival levels: the hazards on the course
+    int holds = 0;     // times the autopilot held back for one
 };
 std::vector<Row>& rows() {
     static std::vector<Row> r;
@@ -36,14 +38,17 @@ class TablePrinter : public ::testing::Environment {
 public:
     void TearDown() override {
         if (rows().empty()) return;
-        std::printf("\n%-10s %-9s %3s %15s %7s %12s %12s  %s\n", "level", "mode", "car", "time to finish", "bound", "checkpoints",
-                    "upside down", "result");
+        std::printf("\n%-10s %-9s %3s %15s %7s %12s %12s %8s  %s\n", "level", "mode", "car", "time to finish", "bound",
+                    "checkpoints", "upside down", "hazards", "result");
         for (const Row& r : rows()) {
             char under[16] = "-";
             if (r.mode == "Gravity") std::snprintf(under, sizeof under, "%.0f m", r.upsideDown);
-            std::printf("%-10s %-9s %3d %13.1f s %5.0f s %8d of %d %12s  %s\n", r.level.c_str(), r.mode.c_str(), r.car, r.seconds,
-                        r.bound, r.passed, r.gates, under, r.result.c_str());
+            char hz[32] = "";
+            if (r.hazards >= 0) std::snprintf(hz, sizeof hz, "%d (%d)", r.hazards, r.holds);
+            std::printf("%-10s %-9s %3d %13.1f s %5.0f s %8d of %d %12s %8s  %s\n", r.level.c_str(), r.mode.c_str(), r.car,
+                        r.seconds, r.bound, r.passed, r.gates, under, hz, r.result.c_str());
         }
+        std::printf("hazards: on the course (times the autopilot held back for one)\n");
         std::fflush(stdout);
     }
 };
@@ -80,6 +85,10 @@ TEST_P(DriveLevel, FromSpawnToFinishThroughEveryCheckpoint) {
     Row row{c.label(), c.firstRun() ? "-" : c.mode,
             pilot->done() ? (pilot->failure().empty() ? "finished" : pilot->failure()) : "still driving", c.car,
             pilot->driveTime(), bound, pilot->checkpointsPassed(), pilot->checkpointCount(), pilot->upsideDownDistance()};
+    if (c.mode == "Survival") {
+        if (auto course = settings.find("course"); course != settings.end()) row.hazards = course->value("hazards", 0);
+        row.holds = pilot->hazardHolds();
+    }
     rows().push_back(row);
     ASSERT_EQ(pilot->state(), Autopilot::State::Finished) << pilot->resultLine();
     EXPECT_EQ(pilot->checkpointsPassed(), pilot->checkpointCount()) << pilot->resultLine();

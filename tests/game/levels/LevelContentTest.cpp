@@ -19,7 +19,10 @@
 #include "game/level/CheckpointManager.h"
 #include "game/level/EndPoint.h"
 #include "game/level/LevelStatus.h"
+#include "game/props/BarrierOpeningScript.h"
+#include "game/props/ConstantRotator.h"
 #include "game/props/GravityToggle.h"
+#include "game/props/WaterBasic.h"
 #include "LevelCases.h"
 
 using namespace stunts;
@@ -182,6 +185,7 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
     struct Measure {
         int level = 0, difficulty = 0;
         float length = 0, narrowest = 0, flight = 0, underside = 0;
+        float hazardsPer100m = 0, fastest = 0;  // hazards on the course; degrees per second of the fastest
     };
     std::map<std::string, std::vector<Measure>> byMode;
     for (const LevelCase& c : careerLevels(false)) {
@@ -193,14 +197,18 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         m.narrowest = narrowestRoad();
         m.flight = longestFlight(line);
         m.underside = undersideLength(line);
+        m.hazardsPer100m = settings()["course"].value("hazards", 0) * 100.0f / std::max(1.0f, m.length);
+        for (ConstantRotator* r : sky::GameObject::findObjectsOfType<ConstantRotator>())
+            m.fastest = std::max(m.fastest, glm::length(r->perSecond()));
         byMode[c.mode].push_back(m);
     }
-    std::printf("%-9s %-6s %4s %8s %10s %8s %12s\n", "mode", "level", "diff", "length", "narrowest", "flight", "upside down");
+    std::printf("%-9s %-6s %4s %8s %10s %8s %12s %9s %8s\n", "mode", "level", "diff", "length", "narrowest", "flight",
+                "upside down", "haz/100m", "fastest");
     for (const auto& [mode, list] : byMode) {
         SCOPED_TRACE(mode);
         for (const Measure& m : list)
-            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m %10.0f m\n", mode.c_str(), m.level, m.difficulty, m.length, m.narrowest,
-                        m.flight, m.underside);
+            std::printf("%-9s %-6d %4d %6.0f m %8.1f m %6.0f m %10.0f m %9.2f %6.0f/s\n", mode.c_str(), m.level, m.difficulty,
+                        m.length, m.narrowest, m.flight, m.underside, m.hazardsPer100m, m.fastest);
         for (size_t i = 1; i < list.size(); ++i) EXPECT_GE(list[i].difficulty, list[i - 1].difficulty) << "level " << list[i].level;
         const Measure &first = list.front(), &last = list.back();
         EXPECT_EQ(first.difficulty, 1);
@@ -215,7 +223,27 @@ TEST_F(LevelContent, EachModeGetsLongerNarrowerAndJumpsFurther) {
         } else {
             for (const Measure& m : list) EXPECT_EQ(m.underside, 0.0f) << "level " << m.level;
         }
+        // Survival bites harder as it goes: more hazards a stretch, turning faster.
+        if (mode == "Survival") {
+            EXPECT_GT(last.hazardsPer100m, first.hazardsPer100m);
+            EXPECT_GT(last.fastest, first.fastest);
+            float firstHalf = 0, secondHalf = 0;
+            for (size_t i = 0; i < list.size(); ++i) (i < list.size() / 2 ? firstHalf : secondHalf) += list[i].hazardsPer100m;
+            EXPECT_GT(secondHalf, firstHalf);
+        }
+        if (mode == "Classic") EXPECT_GT(last.hazardsPer100m, first.hazardsPer100m);
     }
+    // Water under some jumps, each with reset points to put a car back on the road.
+    int watered = 0;
+    for (const LevelCase& c : careerLevels(false)) {
+        if (c.mode == "Gravity") continue;
+        loadLevel(c);
+        for (WaterBasic* w : sky::GameObject::findObjectsOfType<WaterBasic>()) {
+            ++watered;
+            EXPECT_GE(w->spawnPos.size(), 2u) << c.label();
+        }
+    }
+    EXPECT_GE(watered, 4);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "game/props/HammerRotation.h"
+
+#include "engine/core/Reflect.h"
+
+namespace stunts {
+
+SKY_REGISTER(HammerRotation) {
+    t.field("speed", &HammerRotation::speed);
+}
+
+}  // namespace stunts
