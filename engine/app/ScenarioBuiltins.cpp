@@ -427,17 +427,6 @@ ScenarioOutcome expectActive(const ScenarioArgs& a) {
     return {g->activeInHierarchy() == want, g->activeInHierarchy() ? "true" : "false"};
 }
 
-// `expect gone PATH`: nothing answers to PATH; `expect gone PATH CLASS`: the object has no
-// CLASS (destroyed objects and components are gone at the end of their frame).
-ScenarioOutcome expectGone(const ScenarioArgs& a) {
-    ExpectWords w{a.words()};
-    PathResult r = resolveObjectPath(w.arg(1).text);
-    if (a.words().size() < 3) return {r.object == nullptr, r.object ? r.object->path() + " is there" : "gone"};
-    if (!r.object) return bad(r.error);
-    Component* c = r.object->getComponent(w.arg(2).text);
-    return {c == nullptr, c ? r.object->path() + " has " + w.arg(2).text : "gone"};
-}
-
 // `expect enabled PATH CLASS true|false`: the component's own enabled flag.
 ScenarioOutcome expectEnabled(const ScenarioArgs& a) {
     ExpectWords w{a.words()};
@@ -450,12 +439,19 @@ ScenarioOutcome expectEnabled(const ScenarioArgs& a) {
     return {c->enabled() == want, c->enabled() ? "true" : "false"};
 }
 
-// Whether the path names an object at all (a destroyed one is gone after its frame).
+// `expect exists PATH [CLASS] true|false`: whether the path names an object, or whether the
+// object it names holds a CLASS; destroyed objects and components are gone at the end of
+// their frame.
 ScenarioOutcome expectExists(const ScenarioArgs& a) {
     ExpectWords w{a.words()};
-    const std::string& want = w.arg(2).text;
-    if (want != "true" && want != "false") return bad("expect exists PATH true|false, not \"" + want + "\"");
-    bool there = resolveObjectPath(w.arg(1).text).object != nullptr;
+    const size_t last = a.words().size() - 1;
+    const std::string& want = w.arg(last).text;
+    if (last < 2 || last > 3 || (want != "true" && want != "false"))
+        return bad("expect exists PATH [CLASS] true|false, not \"" + want + "\"");
+    PathResult r = resolveObjectPath(w.arg(1).text);
+    GameObject* g = r.object;
+    if (last == 3 && !g) return bad(r.error);  // asked about a component: the object must be there
+    bool there = g && (last == 2 || g->getComponent(w.arg(2).text) != nullptr);
     return {there == (want == "true"), there ? "true" : "false"};
 }
 
@@ -563,7 +559,6 @@ ScenarioOutcome expectNear(const ScenarioArgs& a) {
     ScenarioExtensions::addExpectation("position", expectPosition);
     ScenarioExtensions::addExpectation("scale", expectScale);
     ScenarioExtensions::addExpectation("near", expectNear);
-    ScenarioExtensions::addExpectation("gone", expectGone);
     ScenarioExtensions::addExpectation("enabled", expectEnabled);
     ScenarioExtensions::addExpectation("angles", expectAngles);
     return true;
