@@ -35,6 +35,15 @@ void LoadContext::fail(const std::string& what) const {
     throw ContentError(msg + ": " + what);
 }
 
+void LoadContext::refuse(const std::string& file, const std::string& objectPath, const std::string& field,
+                         const std::string& what) {
+    LoadContext ctx;
+    ctx.file = file;
+    ctx.objectPath = objectPath;
+    ctx.fieldName = field;
+    ctx.fail(what);
+}
+
 void LoadContext::failGot(const std::string& expected, const json& got) const {
     std::string shown = got.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";

@@ -38,6 +38,10 @@ public:
     std::vector<GameObject*> roots;  // for {"find": "path"} references
 
     [[noreturn]] void fail(const std::string& what) const;
+    // The same, for a check made after loading: throws the ContentError naming file, object
+    // path and field.
+    [[noreturn]] static void refuse(const std::string& file, const std::string& objectPath, const std::string& field,
+                                    const std::string& what);
     // "expected a string, got 12": `expected` is what the content should have held.
     [[noreturn]] void failGot(const std::string& expected, const nlohmann::json& got) const;
 

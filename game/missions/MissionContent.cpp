@@ -17,15 +17,6 @@
 namespace stunts {
 namespace {
 
-[[noreturn]] void refuse(const std::string& file, const std::string& object, const std::string& field,
-                         const std::string& what) {
-    sky::LoadContext ctx;
-    ctx.file = file;
-    ctx.objectPath = object;
-    ctx.fieldName = field;
-    ctx.fail(what);
-}
-
 // The object of a template tree that carries a LevelManager, or null.
 const nlohmann::json* levelManagerIn(const nlohmann::json& o) {
     if (auto c = o.find("components"); c != o.end() && c->is_array())
@@ -65,30 +56,30 @@ void checkRace(const nlohmann::json& o, const std::string& path, const nlohmann:
         const size_t cars = listSize(f, "aiCars"), slots = listSize(f, "aicarsPos");
         const auto amount = f.find("opponentsAmount");
         const long long n = amount != f.end() && amount->is_number_integer() ? amount->get<long long>() : 0;
-        if (n < 0) refuse(file, at, "HeadToHeadRace.opponentsAmount", "a race cannot have " + std::to_string(n) + " opponents");
+        if (n < 0) sky::LoadContext::refuse(file, at, "HeadToHeadRace.opponentsAmount", "a race cannot have " + std::to_string(n) + " opponents");
         if ((size_t)n > std::min(cars, slots))
-            refuse(file, at, "HeadToHeadRace.opponentsAmount",
+            sky::LoadContext::refuse(file, at, "HeadToHeadRace.opponentsAmount",
                    std::to_string(n) + " opponents, but the race lists " + std::to_string(cars) + " car templates (aiCars) and " +
                        std::to_string(slots) + " grid places (aicarsPos)");
         if (auto c = f.find("aiCars"); c != f.end() && c->is_array())
             for (size_t i = 0; i < (size_t)n; ++i)
                 if (!(*c)[i].is_string())
-                    refuse(file, at, "HeadToHeadRace.aiCars[" + std::to_string(i) + "]", "an opponent needs a car template");
+                    sky::LoadContext::refuse(file, at, "HeadToHeadRace.aiCars[" + std::to_string(i) + "]", "an opponent needs a car template");
         const nlohmann::json* first = nullptr;
         if (auto ch = o.find("children"); ch != o.end() && ch->is_array() && !ch->empty()) first = &(*ch)[0];
         const nlohmann::json* route = first ? componentOf(*first, "RaceRoute") : nullptr;
         if (!route)
-            refuse(file, at, "children", "the race's first child is the route the opponents follow; it needs a RaceRoute");
+            sky::LoadContext::refuse(file, at, "children", "the race's first child is the route the opponents follow; it needs a RaceRoute");
         const std::string routeAt = at + "/" + first->value("name", "GameObject");
         const nlohmann::json& rf = fieldsOf(*route);
-        if (listSize(rf, "points") < 2) refuse(file, routeAt, "RaceRoute.points", "a route needs at least two points");
+        if (listSize(rf, "points") < 2) sky::LoadContext::refuse(file, routeAt, "RaceRoute.points", "a route needs at least two points");
         auto pace = rf.find("pace");
         bool paced = pace != rf.end() && pace->is_array() && pace->size() == 3;
         if (paced)
             for (const auto& v : *pace) paced = paced && v.is_number() && v.get<double>() > 0;
-        if (!paced) refuse(file, routeAt, "RaceRoute.pace", "a route needs three paces above 0 (m/s at tiers 0, 1, 2)");
+        if (!paced) sky::LoadContext::refuse(file, routeAt, "RaceRoute.pace", "a route needs three paces above 0 (m/s at tiers 0, 1, 2)");
         if (!componentOf(root, "RaceCourse"))
-            refuse(file, root.value("name", "GameObject"), "components",
+            sky::LoadContext::refuse(file, root.value("name", "GameObject"), "components",
                    "a course with a race needs a RaceCourse next to its LevelManager (it starts and ends the race)");
     }
     if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
@@ -99,7 +90,7 @@ void checkRace(const nlohmann::json& o, const std::string& path, const nlohmann:
 void checkManager(const MissionManager& m, const std::string& file) {
     const std::string path = m.gameObject().path();
     if (m.difficulity.size() < 3)
-        refuse(file, path, "MissionManager.difficulity",
+        sky::LoadContext::refuse(file, path, "MissionManager.difficulity",
                "three difficulty names are needed (tiers 0 to 2), found " + std::to_string(m.difficulity.size()));
     for (size_t i = 0; i < m.mission_.size(); ++i) {
         const Missions& mission = m.mission_[i];
@@ -107,21 +98,21 @@ void checkManager(const MissionManager& m, const std::string& file) {
         const size_t type = (size_t)mission.missionType;
         const std::string typeText = std::to_string(mission.missionType);
         if (type >= m.missionTypes.size())
-            refuse(file, path, at + ".missionType", "mission type " + typeText + " has no title in missionTypes");
+            sky::LoadContext::refuse(file, path, at + ".missionType", "mission type " + typeText + " has no title in missionTypes");
         if (type >= m.missionThumbnail.size())
-            refuse(file, path, at + ".missionType", "mission type " + typeText + " has no thumbnail in missionThumbnail");
+            sky::LoadContext::refuse(file, path, at + ".missionType", "mission type " + typeText + " has no thumbnail in missionThumbnail");
         if (type >= m.objectivePanel_TargetThumbs.size())
-            refuse(file, path, at + ".missionType",
+            sky::LoadContext::refuse(file, path, at + ".missionType",
                    "mission type " + typeText + " has no target icon in objectivePanel_TargetThumbs");
         const sky::Template* tpl = mission.missionTemplate.get();
-        if (!tpl) refuse(file, path, at + ".missionTemplate", "a mission needs a course template");
+        if (!tpl) sky::LoadContext::refuse(file, path, at + ".missionTemplate", "a mission needs a course template");
         const nlohmann::json* lm = levelManagerIn(tpl->root());
-        if (!lm) refuse(file, path, at + ".missionTemplate", "the course template " + tpl->file() + " has no LevelManager");
+        if (!lm) sky::LoadContext::refuse(file, path, at + ".missionTemplate", "the course template " + tpl->file() + " has no LevelManager");
         size_t rings = 0;
         if (auto f = lm->find("fields"); f != lm->end())
             if (auto r = f->find("ringPosition"); r != f->end() && r->is_array()) rings = r->size();
         if (rings < 2)
-            refuse(file, path, at + ".missionTemplate",
+            sky::LoadContext::refuse(file, path, at + ".missionTemplate",
                    "the course template " + tpl->file() + " lists " + std::to_string(rings) +
                        " ring positions; a course needs at least two (the start and a ring)");
         checkRace(tpl->root(), "", tpl->root(), tpl->file());
@@ -131,9 +122,9 @@ void checkManager(const MissionManager& m, const std::string& file) {
         if (!marker->getComponent<StartMission>()) continue;
         int index = StartMission::missionIndexOf(marker->name());
         if (index < 0)
-            refuse(file, marker->path(), "name", "a marker is named by its mission index (\"0\", \"1\", ...)");
+            sky::LoadContext::refuse(file, marker->path(), "name", "a marker is named by its mission index (\"0\", \"1\", ...)");
         if (index >= (int)m.mission_.size())
-            refuse(file, marker->path(), "name",
+            sky::LoadContext::refuse(file, marker->path(), "name",
                    "there is no mission " + std::to_string(index) + " (the list holds " +
                        std::to_string(m.mission_.size()) + ")");
     }

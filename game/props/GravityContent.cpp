@@ -14,15 +14,6 @@
 namespace stunts {
 namespace {
 
-[[noreturn]] void refuse(const std::string& file, const std::string& object, const std::string& field,
-                         const std::string& what) {
-    sky::LoadContext ctx;
-    ctx.file = file;
-    ctx.objectPath = object;
-    ctx.fieldName = field;
-    ctx.fail(what);
-}
-
 bool hasTrigger(const sky::GameObject& g) {
     for (const sky::Collider* c : g.getComponents<sky::Collider>())
         if (c->isTrigger()) return true;
@@ -35,10 +26,10 @@ void checkGravityProps(sky::Scene& scene) {
     for (const auto& root : scene.roots()) {
         for (const Ballz* b : root->getComponentsInChildren<Ballz>(true))
             if (!b->getComponent<sky::Rigidbody>())
-                refuse(scene.file(), b->gameObject().path(), "Ballz.thrust", "a thrust ball needs a Rigidbody on its object");
+                sky::LoadContext::refuse(scene.file(), b->gameObject().path(), "Ballz.thrust", "a thrust ball needs a Rigidbody on its object");
         for (const GravityToggle* z : root->getComponentsInChildren<GravityToggle>(true))
             if (!hasTrigger(z->gameObject()))
-                refuse(scene.file(), z->gameObject().path(), "Collider.isTrigger",
+                sky::LoadContext::refuse(scene.file(), z->gameObject().path(), "Collider.isTrigger",
                        "a gravity zone needs a trigger collider on its object for the car to drive into");
     }
 }

@@ -17,11 +17,7 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& file, const sky::GameObject& object, const std::string& field,
                          const std::string& what) {
-    sky::LoadContext ctx;
-    ctx.file = file;
-    ctx.objectPath = object.path();
-    ctx.fieldName = field;
-    ctx.fail(what);
+    sky::LoadContext::refuse(file, object.path(), field, what);
 }
 
 void checkObject(const sky::GameObject& g, const std::string& file) {
