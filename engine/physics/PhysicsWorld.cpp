@@ -80,7 +80,11 @@ PhysicsWorld::~PhysicsWorld() { destroyWorld(); }
 void PhysicsWorld::createWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // Pairs kept sorted by the proxies' creation order, so the order contacts are solved in
+    // (and with it every deterministic drive) does not hang on the shape of the broadphase
+    // tree: a collider added far away, or a prop out of the world, changes nothing here.
+    pairCache_ = std::make_unique<btSortedOverlappingPairCache>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 
 class btBroadphaseInterface;
+class btOverlappingPairCache;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -141,6 +142,7 @@ private:
 
     std::unique_ptr<btCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btOverlappingPairCache> pairCache_;  // outlives the broadphase that uses it
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
