@@ -4,7 +4,6 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 
 namespace sky {
 namespace {
@@ -77,10 +76,6 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         float distance;
     };
     std::vector<Item> solid, blended;
-    // What stands wholly beyond the end of a linear fog is fog colour only: not drawn.
-    float fogEnd = -1;
-    if (!shadowCasters && RenderSettings::fog() && RenderSettings::fogMode() == FogMode::Linear)
-        fogEnd = RenderSettings::fogEndDistance();
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (shadowCasters && !r->castShadows) continue;
         const Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &defaultMaterial();
@@ -93,13 +88,6 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         if (!frustum.intersects(state.bounds) || (reach && !reach->reaches(state.bounds))) {
             ++culledRenderers;
             continue;
-        }
-        if (fogEnd > 0) {
-            glm::vec3 nearest = glm::clamp(eye, state.bounds.min, state.bounds.max);
-            if (glm::length(nearest - eye) > fogEnd) {
-                ++culledRenderers;
-                continue;
-            }
         }
         Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, r->receiveShadows && !shadowCasters,
                 glm::length(state.bounds.center() - eye)};

@@ -189,8 +189,7 @@ std::map<std::string, std::string> buildCarModels(const std::string& text) {
         files["Cars/Models/" + name + " Lamps.json"] = groupsText(lamps);
 
         // The showroom turns a still car: body, lamps and wheels resting on the floor.
-        if (auto sr = car.find("showroom"); sr != car.end()) {
-            if (!sr->is_string()) r.fail("showroom", "expected a model name");
+        if (car.value("showroom", false)) {
             if (!car.contains("wheels") || !car["wheels"].is_object()) r.fail("wheels", "expected the wheel placement");
             const Json& w = car["wheels"];
             Reader wr2{r.where + ".wheels"};
@@ -206,7 +205,7 @@ std::map<std::string, std::string> buildCarModels(const std::string& text) {
                     append(groupOf(all, tyreColor), t);
                     append(groupOf(all, rimColor), rm);
                 }
-            files["Showroom/" + sr->get<std::string>() + ".json"] = groupsText(all);
+            files["Cars/Models/" + name + " Showroom.json"] = groupsText(all);
         }
     }
     return files;

@@ -1,7 +1,8 @@
 #pragma once
 // The car models from their description (assets/models/cars.json): per car the body
 // (shell, cabin and glass, bumpers, spoiler: one mesh in the paint material), its lamps
-// (drawn unlit, so they glow) and the showroom model (body, lamps and wheels in one mesh);
+// (drawn unlit, so they glow) and the showroom's still model "CarN Showroom" (body, lamps
+// and wheels resting on the floor, in one mesh);
 // for every car the tyre and the rim with its spokes, at unit size (1 wide, 1 across).
 #include <map>
 #include <stdexcept>

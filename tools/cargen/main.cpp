@@ -1,7 +1,7 @@
 // Writes the car models from the car description:
 //   skyway-cargen DESCRIPTION RESOURCES_FOLDER
 // The same description always gives the same bytes; the committed models in
-// assets/resources/Cars/Models/ and the showroom's are checked against a fresh run.
+// assets/resources/Cars/Models/ are checked against a fresh run.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

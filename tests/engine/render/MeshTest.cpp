@@ -177,7 +177,7 @@ TEST(Model, GeneratedCarModelsAreClosedAndFaceOutward) {
     skytest::EngineFixture engine;
     sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
     for (std::string name : {"Cars/Models/Car0", "Cars/Models/Car2 Lamps", "Cars/Models/Car5", "Cars/Models/Tyre",
-                             "Cars/Models/Rim", "Showroom/Car 4 Model"}) {
+                             "Cars/Models/Rim", "Cars/Models/Car4 Showroom"}) {
         SCOPED_TRACE(name);
         auto model = sky::Resources::load<sky::Model>(name);
         ASSERT_TRUE(model);
