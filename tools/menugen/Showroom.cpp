@@ -5,7 +5,7 @@
 namespace gen {
 namespace {
 // How much floor each car covers, for the soft shadow under it.
-constexpr Vec3 kFootprint[] = {{2.2, 1, 4.5}, {2.1, 1, 4.1}, {2.2, 1, 3.6}, {2.3, 1, 4.9}, {2.3, 1, 4.6}, {2.3, 1, 4.7}};
+constexpr Vec3 kFootprint[] = {{2.9, 1, 5.5}, {2.8, 1, 5.0}, {2.9, 1, 4.6}, {3.0, 1, 6.0}, {3.0, 1, 5.7}, {3.0, 1, 5.8}};
 
 json material(const std::string& shader, const std::string& color, double gloss, double metallic = 0) {
     json m = {{"shader", shader}, {"color", color}};
