@@ -103,6 +103,15 @@ RgbaImage drawPattern(const json& desc, const std::string& file) {
                 // Brushed along u: each row its own shade, softly varying along it.
                 float row = hash01(0, y, seed) * 0.7f + valueNoise((float)x, (float)y, cells, h, w, h, seed + 5) * 0.3f;
                 c = mix(colors[0], colors[1], grain * row);
+            } else if (kind == "windows") {
+                // A storey of a facade: `cells` windows across, each with a sill; the
+                // corner texel is wall, which roofs take.
+                float u = ((float)x + 0.5f) / w * cells, v = ((float)y + 0.5f) / h;
+                float fu = u - std::floor(u);
+                bool glass = fu > 0.18f && fu < 0.82f && v > 0.3f && v < 0.85f;
+                bool sill = fu > 0.14f && fu < 0.86f && v > 0.24f && v <= 0.3f;
+                float shade = hash01((int)std::floor(u), 0, seed);  // lit and dark rooms
+                c = glass ? mix(colors[1], lineColor, shade * shade * grain) : sill ? mix(colors[0], Color::white(), 0.35f) : colors[0];
             } else if (kind == "radial") {
                 // The first colour at the centre fading to the second at the edge of the
                 // ellipse the picture holds (a soft shadow under a car).
@@ -112,7 +121,7 @@ RgbaImage drawPattern(const json& desc, const std::string& file) {
                 c = mix(colors[0], colors[1], t);
             } else {
                 throw ContentError(file + ": unknown pattern \"" + kind +
-                                   "\" (checker, stripes, solid, asphalt, concrete, metal, radial)");
+                                   "\" (checker, stripes, solid, asphalt, concrete, metal, windows, radial)");
             }
             uint8_t* p = &img.rgba[((size_t)y * w + x) * 4];
             p[0] = (uint8_t)std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255);

@@ -15,7 +15,7 @@ struct LitFeatures {
     bool texture = false, water = false, unlit = false, specular = false;
     int reflect = 0;   // 0 none, 1 the sky gradient, 2 a cube map
     int fog = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
-    int uvMode = 0;    // 0 the mesh's, 1 metres along the piece, 2 metres on each box face
+    int uvMode = 0;    // 0 the mesh's, 1 metres along the piece, 2 metres on each box face, 3 a facade
     bool rim = false, clearCoat = false;
     bool nearFade = false;  // see-through surfaces that fade near the camera
 

@@ -317,7 +317,7 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     // Reflections too faint to see are not worth their cost per pixel.
     feat.reflect = gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_;
     feat.fog = frame_.fogMode;
-    feat.uvMode = m.getFloat("_WorldV") > 0 ? 1 : m.getFloat("_BoxUV") > 0 ? 2 : 0;
+    feat.uvMode = m.getFloat("_WorldV") > 0 ? 1 : m.getFloat("_BoxUV") > 0 ? 2 : m.getFloat("_FacadeUV") > 0 ? 3 : 0;
     feat.rim = m.getFloat("_Rim") > 0 && frame_.rimColor != glm::vec3(0.0f);
     feat.clearCoat = paint;
     feat.nearFade = m.transparent() && m.getFloat("_NearFade") > 0;

@@ -85,11 +85,18 @@ void main() {
     vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
     vec3 a = abs(aNormal);
     vec2 uv = a.y > 0.5 ? p.xz : (a.x > 0.5 ? p.zy : p.xy);
+#elif UV_MODE == 3
+    // A facade: metres on the walls, the texture's corner (plain wall) on roof and floor.
+    vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+    vec3 a = abs(aNormal);
+    vec2 uv = a.y > 0.5 ? vec2(0.001) : (a.x > 0.5 ? p.zy : p.xy);
 #else
     vec2 uv = aUv;
 #endif
 #if WATER
     vUv = uv;
+#elif UV_MODE == 3
+    vUv = a.y > 0.5 ? uv : uv * uMainTexST.xy + uMainTexST.zw;
 #else
     vUv = uv * uMainTexST.xy + uMainTexST.zw;
 #endif
