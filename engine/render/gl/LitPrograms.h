@@ -1,6 +1,6 @@
 #pragma once
 // The lit programs, one a combination of features (shadow kind, texture, water, unlit,
-// highlight, reflection kind, fog kind, texture mapping, rim light, clear coat, near fade), each
+// highlight, reflection kind, fog kind, rim light, clear coat), each
 // built the first time a draw needs it and kept for the context's life.
 #include <cstdint>
 #include <map>
@@ -15,9 +15,7 @@ struct LitFeatures {
     bool texture = false, water = false, unlit = false, specular = false;
     int reflect = 0;   // 0 none, 1 the sky gradient, 2 a cube map
     int fog = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
-    int uvMode = 0;    // 0 the mesh's, 1 metres along the piece, 2 metres on each box face, 3 a facade
     bool rim = false, clearCoat = false;
-    bool nearFade = false;  // see-through surfaces that fade near the camera
 
     uint32_t key() const;
 };

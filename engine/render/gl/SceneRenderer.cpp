@@ -304,7 +304,6 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     const ShaderKind k = m.shaderKind();
     const float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
     const float metallic = std::clamp(m.getFloat("_Metallic"), 0.0f, 1.0f);
-    const bool lightOn = frame_.lightColor != glm::vec3(0.0f);
     LitFeatures feat;
     feat.shadow = receive ? frame_.shadowMode : 0;
     feat.texture = name != 0;
@@ -313,14 +312,12 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     // A highlight on a matt surface is too faint to pay for on every pixel; low quality
     // keeps them only where they matter, on the cars' paint.
     const bool paint = m.getFloat("_ClearCoat") > 0;
-    feat.specular = lightOn && (paint || (gloss >= 0.3f && QualitySettings::qualityLevel() > 0));
+    feat.specular = paint || (gloss >= 0.3f && QualitySettings::qualityLevel() > 0);
     // Reflections too faint to see are not worth their cost per pixel.
     feat.reflect = gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_;
     feat.fog = frame_.fogMode;
-    feat.uvMode = m.getFloat("_WorldV") > 0 ? 1 : m.getFloat("_BoxUV") > 0 ? 2 : m.getFloat("_FacadeUV") > 0 ? 3 : 0;
     feat.rim = m.getFloat("_Rim") > 0 && frame_.rimColor != glm::vec3(0.0f);
     feat.clearCoat = paint;
-    feat.nearFade = m.transparent() && m.getFloat("_NearFade") > 0;
     Program& p = lit_->get(feat);
     if (&p != program_) {
         p.use();
@@ -338,6 +335,7 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
     p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
+    p.set("uUvMode", m.getFloat("_WorldV") > 0 ? 1 : m.getFloat("_BoxUV") > 0 ? 2 : m.getFloat("_FacadeUV") > 0 ? 3 : 0);
     Color c = m.color();
     p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
     const float power = std::exp2(gloss * 10.0f + 1.0f);
@@ -347,7 +345,8 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     p.set("uDiffuse", 1.0f - metallic * 0.9f);
     p.set("uMetallic", metallic);
     p.set("uEmission", rgb(m.getVector("_EmissionColor")));
-    if (feat.nearFade) p.set("uNearFade", m.getFloat("_NearFade"));
+    const float fade = m.transparent() ? m.getFloat("_NearFade") : 0.0f;
+    p.set("uNearFade", fade > 0 ? 1.0f / fade : 0.0f);
     if (feat.water) {
         p.set("uWaveOffset", m.getVector("_WaveOffset"));
         p.set("uWaveScale", m.hasProperty("_WaveScale") ? m.getFloat("_WaveScale") : 1.0f);

@@ -49,6 +49,7 @@ layout(location = 10) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform vec4 uMainTexST;
 uniform vec4 uColor;
+uniform int uUvMode;         // 0 the mesh's, 1 metres along the piece, 2 metres on each box face, 3 a facade
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 uniform float uShadowBias;
@@ -66,7 +67,7 @@ out vec2 vUv;
 #if SHADOW
 out vec3 vShadow;
 #endif
-#if FOG || NEAR_FADE
+#if FOG
 out float vFogDepth;  // the depth along the view, for the fog and the near fade
 #endif
 void main() {
@@ -77,28 +78,22 @@ void main() {
     vWorld = w.xyz;
 #endif
 #if TEXTURE || WATER
-#if UV_MODE == 1
-    // Metres along the piece: a texture repeats at the same length on a short piece and a long one.
-    vec2 uv = vec2(aUv.x, aUv.y * length(iModel[2].xyz));
-#elif UV_MODE == 2
-    // Metres on every face of a box: pillars and plates of any size keep their texel size.
-    vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vec3 a = abs(aNormal);
-    vec2 uv = a.y > 0.5 ? p.xz : (a.x > 0.5 ? p.zy : p.xy);
-#elif UV_MODE == 3
-    // A facade: metres on the walls, the texture's corner (plain wall) on roof and floor.
-    vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vec3 a = abs(aNormal);
-    vec2 uv = a.y > 0.5 ? vec2(0.001) : (a.x > 0.5 ? p.zy : p.xy);
-#else
+    // The mapping is chosen per material by a uniform: it costs only per vertex.
     vec2 uv = aUv;
-#endif
+    if (uUvMode == 1) {
+        // Metres along the piece: a texture repeats at the same length on a short piece and a long one.
+        uv.y *= length(iModel[2].xyz);
+    } else if (uUvMode >= 2) {
+        // Metres on every face of a box: pillars and plates of any size keep their texel size;
+        // a facade (3) puts the texture's corner, plain wall, on roof and floor.
+        vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+        vec3 a = abs(aNormal);
+        uv = a.y > 0.5 ? (uUvMode == 3 ? vec2(0.001) : p.xz) : (a.x > 0.5 ? p.zy : p.xy);
+    }
 #if WATER
     vUv = uv;
-#elif UV_MODE == 3
-    vUv = a.y > 0.5 ? uv : uv * uMainTexST.xy + uMainTexST.zw;
 #else
-    vUv = uv * uMainTexST.xy + uMainTexST.zw;
+    vUv = (uUvMode == 3 && abs(aNormal.y) > 0.5) ? uv : uv * uMainTexST.xy + uMainTexST.zw;
 #endif
 #endif
 #if SHADOW
@@ -107,7 +102,7 @@ void main() {
     vec4 s = uShadowMatrix * vec4(w.xyz + n * uNormalOffset, 1.0);
     vShadow = vec3(s.xy, s.z - uShadowBias);
 #endif
-#if FOG || NEAR_FADE
+#if FOG
     vFogDepth = dot(w.xyz - uCameraPos, uCameraForward);
 #endif
     gl_Position = uViewProj * w;
@@ -126,11 +121,11 @@ in vec2 vUv;
 #if SHADOW
 in vec3 vShadow;
 #endif
-#if FOG || NEAR_FADE
+#if FOG
 in float vFogDepth;
 #endif
 uniform sampler2D uMainTex;
-uniform float uNearFade;     // a see-through surface this near the camera fades out
+uniform float uNearFade;     // 1 / the distance over which a see-through surface fades near the camera; 0 none
 uniform float uDiffuse;      // 1 - 0.9 metallic
 uniform float uMetallic;
 uniform float uSpecPower;    // Blinn-Phong power, in exp2's units
@@ -191,10 +186,10 @@ vec3 applyFog(vec3 c) {
 
 void main() {
     vec4 albedo = vColor;  // the material's colour times the vertex's
-#if NEAR_FADE
-    // A glow the camera flies through fades as it comes near, so the near plane never
-    // cuts it into a slab across the screen.
-    albedo.a *= clamp((vFogDepth - 0.3) / uNearFade, 0.0, 1.0);
+#if FOG
+    // A glow or a cloud the camera flies through fades as it comes near, so the near plane
+    // never cuts it into a slab across the screen (a few operations, not worth a variant).
+    albedo.a *= clamp((vFogDepth - 0.3) * uNearFade + step(uNearFade, 0.0), 0.0, 1.0);
 #endif
 #if WATER
     vec2 base = vUv * uWaveScale;
