@@ -98,7 +98,8 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.state->mirrored != b.state->mirrored) return a.state->mirrored < b.state->mirrored;
-        return a.receive < b.receive;
+        if (a.receive != b.receive) return a.receive < b.receive;
+        return a.distance < b.distance;  // near first within a batch: what is hidden is not shaded
     });
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
@@ -119,8 +120,15 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         push(it);
         opaque.back().count++;
     }
-    // Large surfaces (ground, terrain) last: what stands on them then hides their pixels
-    // before they are shaded.
+    // Batches near to far (each batch's first instance is its nearest), then large surfaces
+    // (ground, terrain) last: what stands in front then hides their pixels before they are shaded.
+    std::vector<float> nearest(instances.size());
+    {
+        size_t k = 0;
+        for (const Item& it : solid) nearest[k++] = it.distance;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [&](const DrawBatch& a, const DrawBatch& b) { return nearest[a.first] < nearest[b.first]; });
     std::stable_partition(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
         if (b.count != 1) return true;
         return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;

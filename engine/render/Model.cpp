@@ -1,5 +1,6 @@
 #include "engine/render/Model.h"
 
+#include <cmath>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,58 @@ std::set<std::string>& loading() {
     return s;
 }
 
+// Generated geometry: groups of triangles, each in one colour, as flat number lists
+// (positions and normals three a vertex, indices three a triangle).
+void loadGroups(Mesh& mesh, const json& groups, LoadContext& ctx) {
+    if (!groups.is_array()) ctx.fail("\"groups\" is a list");
+    int index = 0;
+    for (const json& g : groups) {
+        ctx.objectPath = "group " + std::to_string(index++);
+        ctx.fieldName.clear();
+        if (!g.is_object()) ctx.fail("a group is an object");
+        Color tint = Color::white();
+        if (auto c = g.find("color"); c != g.end()) {
+            ctx.fieldName = "color";
+            FieldCodec<Color>::load(tint, *c, ctx);
+        }
+        auto numbers = [&](const char* key, bool required) {
+            ctx.fieldName = key;
+            std::vector<float> v;
+            auto it = g.find(key);
+            if (it == g.end()) {
+                if (required) ctx.fail("missing");
+                return v;
+            }
+            if (!it->is_array()) ctx.fail("expected a list of numbers");
+            v.reserve(it->size());
+            for (const json& x : *it) {
+                if (!x.is_number()) ctx.fail("expected a list of numbers");
+                v.push_back(x.get<float>());
+            }
+            return v;
+        };
+        std::vector<float> pos = numbers("positions", true), nrm = numbers("normals", true), idx = numbers("indices", true);
+        ctx.fieldName = "positions";
+        if (pos.size() % 3 != 0) ctx.fail("three numbers a vertex");
+        ctx.fieldName = "normals";
+        if (nrm.size() != pos.size()) ctx.fail("one normal a vertex");
+        ctx.fieldName = "indices";
+        if (idx.size() % 3 != 0) ctx.fail("three indices a triangle");
+        const uint32_t base = (uint32_t)mesh.vertices.size(), count = (uint32_t)(pos.size() / 3);
+        for (uint32_t i = 0; i < count; ++i) {
+            Vertex v;
+            v.position = {pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]};
+            v.normal = glm::normalize(glm::vec3(nrm[3 * i], nrm[3 * i + 1], nrm[3 * i + 2]) + glm::vec3(0, 1e-9f, 0));
+            v.color = {tint.r, tint.g, tint.b, tint.a};
+            mesh.vertices.push_back(v);
+        }
+        for (float f : idx) {
+            if (f < 0 || f >= (float)count || f != std::floor(f)) ctx.fail("index out of range");
+            mesh.indices.push_back(base + (uint32_t)f);
+        }
+    }
+}
+
 std::shared_ptr<Asset> loadModel(const std::filesystem::path& file, const std::string& name) {
     if (!loading().insert(name).second) throw ContentError(file.string() + ": model \"" + name + "\" includes itself");
     struct Guard {
@@ -28,11 +81,16 @@ std::shared_ptr<Asset> loadModel(const std::filesystem::path& file, const std::s
     } guard{name};
     std::ifstream in(file);
     json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("model") || !doc["model"].contains("parts") || !doc["model"]["parts"].is_array())
-        throw ContentError(file.string() + ": a model file is {\"model\": {\"parts\": [...]}}");
     LoadContext ctx;
     ctx.file = file.string();
     auto mesh = std::make_shared<Mesh>(name);
+    if (!doc.is_discarded() && doc.contains("model") && doc["model"].is_object() && doc["model"].contains("groups")) {
+        loadGroups(*mesh, doc["model"]["groups"], ctx);
+        mesh->changed();
+        return std::make_shared<Model>(mesh, name);
+    }
+    if (doc.is_discarded() || !doc.contains("model") || !doc["model"].contains("parts") || !doc["model"]["parts"].is_array())
+        throw ContentError(file.string() + ": a model file is {\"model\": {\"parts\": [...]}} or {\"model\": {\"groups\": [...]}}");
     int index = 0;
     for (const json& part : doc["model"]["parts"]) {
         ctx.objectPath = "part " + std::to_string(index++);

@@ -5,7 +5,8 @@
 //       {"mesh": "Box", "position": [0, 0.5, 0], "rotation": [0, 0, 0], "scale": [2, 0.5, 4], "color": "#d02020"},
 //       {"model": "Props/Wheel", "position": [1, 0, 1.5]}]}}
 // rotation is Euler degrees [x, y, z] or a quaternion [x, y, z, w]; colour tints the part
-// (multiplied with the material colour).
+// (multiplied with the material colour). Generated geometry comes as groups instead:
+//   {"model": {"groups": [{"color": "#d02020", "positions": [...], "normals": [...], "indices": [...]}]}}
 #include <memory>
 
 #include "engine/core/Asset.h"

@@ -18,8 +18,10 @@ public:
     static bool shadowsEnabled() { return level_ > 0; }
     static bool reflectionsEnabled() { return level_ > 0; }
     static bool softShadowsAllowed() { return level_ > 1; }
-    static int shadowMapSize() { return level_ >= 2 ? 2048 : level_ == 1 ? 1024 : 0; }
-    static float shadowDistance() { return level_ >= 2 ? 120.0f : 60.0f; }
+    // The map covers the view up to the shadow distance: near shadows (the car's, the
+    // track's under it) get its texels, and a smaller map is cheaper to draw each frame.
+    static int shadowMapSize() { return level_ >= 2 ? 1024 : level_ == 1 ? 512 : 0; }
+    static float shadowDistance() { return level_ >= 2 ? 32.0f : 24.0f; }
 
 private:
     static inline int level_ = 2;

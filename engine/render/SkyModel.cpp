@@ -26,6 +26,17 @@ SkyColors SkyModel::colorsOf(const Material* m) {
     return s;
 }
 
+glm::vec3 SkyModel::rimColor(const Material* m) {
+    if (m && m->hasProperty("_RimColor")) {
+        glm::vec4 c = m->getVector("_RimColor");
+        return glm::vec3(c) * c.a;
+    }
+    // Against a dark horizon a bright, sky-tinted rim; against a bright one a faint one.
+    SkyColors s = colorsOf(m);
+    float luminance = glm::dot(s.horizon, glm::vec3(0.2126f, 0.7152f, 0.0722f));
+    return glm::mix(glm::vec3(1.0f), s.horizon, 0.35f) * std::clamp(0.6f - 0.5f * luminance, 0.12f, 0.5f);
+}
+
 glm::vec3 SkyModel::sunCosines(const SkyColors& s) {
     float outer = std::cos(s.sunSize * 1.5f);
     // The halo (cos^48) is under 1/400 of the sun's colour below 0.88.

@@ -25,6 +25,9 @@ class SkyModel {
 public:
     // A gradient sky material's colours (defaults for anything else).
     static SkyColors colorsOf(const Material* skyMaterial);
+    // The rim light on car paint under this sky: the material's "_RimColor" (rgb times a),
+    // else worked out from the horizon, brighter the darker the horizon.
+    static glm::vec3 rimColor(const Material* skyMaterial);
     // cos(size), cos(1.5 size), and the cosine beyond which the sun adds nothing visible.
     static glm::vec3 sunCosines(const SkyColors& sky);
     static glm::vec3 evaluate(const SkyColors& sky, const glm::vec3& direction, const glm::vec3& toSun, bool withSun = true);

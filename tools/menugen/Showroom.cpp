@@ -4,82 +4,8 @@
 
 namespace gen {
 namespace {
-json part(const char* mesh, Vec3 pos, Vec3 scale, const std::string& color, Vec3 rot = {}) {
-    json p = {{"mesh", mesh}, {"position", vec(pos)}};
-    if (rot.x != 0 || rot.y != 0 || rot.z != 0) p["rotation"] = vec(rot);
-    p["scale"] = vec(scale);
-    p["color"] = color;
-    return p;
-}
-
-constexpr const char* kGlass = "#1b2230";
-constexpr const char* kTyre = "#151515";
-constexpr const char* kRim = "#c8ccd2";
-constexpr const char* kTrim = "#25282d";
-
-void wheels(json& parts, double halfTrack, double front, double rear, double radius) {
-    for (double z : {front, rear})
-        for (double side : {-1.0, 1.0}) {
-            parts.push_back(part("Cylinder", {side * halfTrack, radius, z}, {radius * 2, 0.3, radius * 2}, kTyre, {0, 0, 90}));
-            parts.push_back(part("Cylinder", {side * (halfTrack + 0.02), radius, z}, {radius * 1.2, 0.3, radius * 1.2}, kRim,
-                                 {0, 0, 90}));
-        }
-}
-
-// One body shape per style; every car stands on y = 0 and faces +Z.
-json carModel(const ShowroomCar& c) {
-    json parts = json::array();
-    const std::string& paint = c.paint;
-    switch (c.style) {
-        case 0:  // coupe
-            parts.push_back(part("Box", {0, 0.6, 0}, {1.9, 0.5, 4.2}, paint));
-            parts.push_back(part("Box", {0, 1.07, -0.25}, {1.6, 0.45, 2.0}, kGlass));
-            parts.push_back(part("Box", {0, 0.42, 2.12}, {1.7, 0.16, 0.1}, kTrim));
-            wheels(parts, 0.9, 1.35, -1.35, 0.36);
-            break;
-        case 1:  // hatch
-            parts.push_back(part("Box", {0, 0.62, 0}, {1.8, 0.55, 3.8}, paint));
-            parts.push_back(part("Box", {0, 1.17, -0.45}, {1.62, 0.58, 2.3}, kGlass));
-            parts.push_back(part("Box", {0, 1.5, -0.45}, {1.5, 0.06, 1.9}, "#eeeeee"));
-            wheels(parts, 0.88, 1.2, -1.25, 0.36);
-            break;
-        case 2:  // buggy
-            parts.push_back(part("Box", {0, 0.75, 0}, {1.5, 0.35, 3.1}, paint));
-            for (double side : {-0.65, 0.65}) {
-                parts.push_back(part("Box", {side, 1.3, -0.3}, {0.08, 0.9, 0.08}, kTrim));
-                parts.push_back(part("Box", {side, 1.75, -0.75}, {0.08, 0.08, 1.0}, kTrim));
-                parts.push_back(part("Box", {side, 1.3, -1.2}, {0.08, 0.9, 0.08}, kTrim));
-            }
-            parts.push_back(part("Box", {0, 1.75, -0.75}, {1.38, 0.08, 0.08}, kTrim));
-            wheels(parts, 0.95, 1.25, -1.2, 0.46);
-            break;
-        case 3:  // muscle
-            parts.push_back(part("Box", {0, 0.62, 0}, {2.0, 0.55, 4.6}, paint));
-            parts.push_back(part("Box", {0, 1.1, -0.55}, {1.6, 0.42, 1.8}, kGlass));
-            parts.push_back(part("Box", {0, 0.95, 1.2}, {0.6, 0.14, 0.9}, kTrim));
-            for (double x : {-0.25, 0.25}) parts.push_back(part("Box", {x, 0.9, 0.9}, {0.14, 0.02, 3.0}, "#f5f5f5"));
-            wheels(parts, 0.95, 1.45, -1.45, 0.38);
-            break;
-        case 4:  // track racer
-            parts.push_back(part("Box", {0, 0.5, -0.3}, {2.0, 0.4, 3.6}, paint));
-            parts.push_back(part("Wedge", {0, 0.5, 1.9}, {2.0, 0.4, 0.9}, paint, {0, 180, 0}));
-            parts.push_back(part("Box", {0, 0.88, -0.5}, {1.4, 0.36, 1.5}, kGlass));
-            parts.push_back(part("Box", {0, 1.2, -2.0}, {2.1, 0.08, 0.5}, kTrim));
-            for (double side : {-0.6, 0.6}) parts.push_back(part("Box", {side, 0.95, -2.0}, {0.08, 0.45, 0.2}, kTrim));
-            wheels(parts, 0.95, 1.3, -1.4, 0.34);
-            break;
-        default:  // hyper
-            parts.push_back(part("Box", {0, 0.48, -0.4}, {2.05, 0.36, 3.2}, paint));
-            parts.push_back(part("Wedge", {0, 0.48, 1.75}, {2.05, 0.36, 1.1}, paint, {0, 180, 0}));
-            parts.push_back(part("Wedge", {0, 0.84, 0.15}, {1.5, 0.36, 1.0}, kGlass, {0, 180, 0}));
-            parts.push_back(part("Box", {0, 0.84, -0.7}, {1.5, 0.36, 1.2}, kGlass));
-            parts.push_back(part("Box", {0, 0.3, 0}, {1.7, 0.05, 3.8}, "#29d3ff"));
-            for (double side : {-0.8, 0.8}) parts.push_back(part("Wedge", {side, 0.9, -1.6}, {0.1, 0.4, 0.8}, paint));
-            wheels(parts, 0.98, 1.35, -1.35, 0.35);
-            break;
-    }
-    return {{"model", {{"parts", parts}}}};
-}
+// How much floor each car covers, for the soft shadow under it.
+constexpr Vec3 kFootprint[] = {{2.9, 1, 5.5}, {2.8, 1, 5.0}, {2.9, 1, 4.6}, {3.0, 1, 6.0}, {3.0, 1, 5.7}, {3.0, 1, 5.8}};
 
 json material(const std::string& shader, const std::string& color, double gloss, double metallic = 0) {
     json m = {{"shader", shader}, {"color", color}};
@@ -109,7 +35,10 @@ const std::vector<ShowroomCar>& showroomCars() {
 }
 
 void addShowroomResources(Output& out) {
-    out.addResource("Showroom/Car Paint", material("Standard", "#ffffff", 0.8, 0.25));
+    json paint = material("Standard", "#ffffff", 0.8, 0.25);
+    paint["material"]["floats"]["_Rim"] = 1;
+    paint["material"]["floats"]["_ClearCoat"] = 1;
+    out.addResource("Showroom/Car Paint", paint);
     out.addResource("Showroom/Turntable", material("Standard", "#2b2f36", 0.7, 0.4));
     out.addResource("Showroom/Wall", material("Standard", "#3c4a66", 0.2));
     out.addResource("Showroom/Neon", material("Unlit", "#29d3ff", 0));
@@ -128,11 +57,22 @@ void addShowroomResources(Output& out) {
     const auto& cars = showroomCars();
     for (size_t i = 0; i < cars.size(); ++i) {
         std::string n = std::to_string(i);
-        out.addResource("Showroom/Car " + n + " Model", carModel(cars[i]));
+        // The car's still model (body, lamps and wheels) comes from the car generator.
         Node car("Car " + n);
         json& r = car.comp("MeshRenderer");
-        r["model"] = "Showroom/Car " + n + " Model";
+        r["model"] = "Cars/Models/Car" + std::to_string(cars[i].style) + " Showroom";
         r["sharedMaterial"] = "Showroom/Car Paint";
+        Node* shadow = car.add("Contact Shadow");
+        shadow->at({0, 0.02, 0}).scaled(kFootprint[cars[i].style % 6]);
+        json& s = shadow->comp("MeshRenderer");
+        s["mesh"] = "Plane";
+        s["sharedMaterial"] = "Cars/Materials/Contact Shadow";
+        s["castShadows"] = false;
+        s["receiveShadows"] = false;
+        json& l = car.add("Lamps")->comp("MeshRenderer");
+        l["model"] = "Cars/Models/Car" + std::to_string(cars[i].style) + " Lamps";
+        l["sharedMaterial"] = "Cars/Materials/Lamps";
+        l["castShadows"] = false;
         out.addResource("Showroom/Car " + n, {{"template", car.toJson()}});
     }
     out.addPng("resources/Menu/Back Icon.png", icons::back());

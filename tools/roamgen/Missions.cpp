@@ -337,6 +337,33 @@ Json material(const std::string& color, double gloss = 0.1, const std::string& s
     return {{"material", {{"shader", shader}, {"color", color}, {"floats", {{"_Glossiness", gloss}}}}}};
 }
 
+// The town's four building looks: a facade of storeys with windows, some rooms lit, on
+// the walls (plain wall on the roofs), its texture beside it.
+std::vector<std::pair<std::string, Json>> buildingLooks() {
+    struct Look {
+        const char* name;
+        const char* wall;
+        const char* glass;
+        int windows;  // across one 9 m stretch of wall
+        double gloss;
+    };
+    const Look looks[] = {{"A", "#c9b79c", "#2c3a48", 3, 0.1}, {"B", "#8e9aa6", "#25384f", 4, 0.3},
+                          {"C", "#b5654a", "#2a2f38", 3, 0.1}, {"D", "#e4e0d6", "#30465c", 2, 0.1}};
+    std::vector<std::pair<std::string, Json>> out;
+    for (const Look& l : looks) {
+        std::string tex = std::string("FreeRoam/Textures/Facade ") + l.name;
+        out.push_back({tex, {{"texture", {{"pattern", "windows"}, {"size", Json::array({32 * l.windows, 32})}, {"cells", l.windows},
+                                           {"seed", l.windows * 7 + l.name[0]}, {"grain", 0.9},
+                                           {"colors", Json::array({l.wall, l.glass, "#ffe6a8"})}, {"filter", "Bilinear"}}}}});
+        Json m = material("#ffffff", l.gloss);
+        m["material"]["mainTexture"] = tex;
+        m["material"]["mainTextureScale"] = Json::array({1.0 / 9.0, 1.0 / 3.5});
+        m["material"]["floats"]["_FacadeUV"] = 1;
+        out.push_back({std::string("FreeRoam/Materials/Building ") + l.name, m});
+    }
+    return out;
+}
+
 }  // namespace
 
 Json buildMissions(const Description& d) {
@@ -408,8 +435,6 @@ std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, R
     for (auto& [name, t] : props()) out.push_back({"FreeRoam/Missions/" + name, t});
     const std::pair<const char*, Json> mats[] = {
         {"Grass", material("#5f8f3e")},          {"Grass Hill", material("#6c9a45")},
-        {"Building A", material("#c9b79c")},     {"Building B", material("#8e9aa6", 0.3)},
-        {"Building C", material("#b5654a")},     {"Building D", material("#e4e0d6")},
         {"Water", {{"material", {{"shader", "Transparent"}, {"color", Json::array({0.15, 0.4, 0.65, 0.7})},
                                  {"mainTexture", "Levels/Textures/Water"}, {"mainTextureScale", Json::array({40, 30})},
                                  {"vectors", {{"WaveSpeed", Json::array({0.6, 0.35, 0, 0})}}},
@@ -428,6 +453,7 @@ std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, R
         {"Arrow", material("#f7dc6f", 0.6)},
     };
     for (const auto& [name, m] : mats) out.push_back({std::string("FreeRoam/Materials/") + name, m});
+    for (auto& look : buildingLooks()) out.push_back(std::move(look));
     return out;
 }
 

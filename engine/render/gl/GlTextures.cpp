@@ -17,9 +17,12 @@ unsigned gWhite = 0, gDot = 0;
 
 void applySampling(GLenum target, FilterMode filter, WrapMode wrap, bool mipmaps) {
     GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    // Bilinear picks the nearest mip level: half the texel reads of trilinear, which the
+    // software renderer pays on every textured pixel.
     GLint min = filter == FilterMode::Point ? GL_NEAREST
-                : mipmaps && filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                             : GL_LINEAR;
+                : !mipmaps                    ? GL_LINEAR
+                : filter == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                  : GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, min);
     GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -35,7 +38,7 @@ unsigned makeTexture(int w, int h, const uint8_t* rgba, FilterMode filter, WrapM
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    bool mips = filter == FilterMode::Trilinear;
+    bool mips = filter != FilterMode::Point;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     applySampling(GL_TEXTURE_2D, filter, wrap, mips);
     return id;

@@ -19,6 +19,7 @@
 #include "engine/render/gl/GlMeshes.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextures.h"
+#include "engine/render/gl/LitPrograms.h"
 #include "engine/render/gl/PostEffects.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/gl/ShadowMap.h"
@@ -58,7 +59,7 @@ void setFogUniforms(Program& p) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : lit_(std::make_unique<Program>("lit", shaders::kLitVertex, shaders::kLitFragment)),
+    : lit_(std::make_unique<LitPrograms>()),
       sky_(std::make_unique<Program>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
       skyDome_(std::make_unique<Program>("sky dome", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment)),
       particle_(std::make_unique<Program>("particles", shaders::kParticleVertex, shaders::kParticleFragment)),
@@ -80,10 +81,6 @@ SceneRenderer::SceneRenderer()
     glBindVertexArray(0);
     buildDome();
     // Samplers of different kinds must never share a unit: fix them once.
-    lit_->use();
-    lit_->set("uMainTex", 0);
-    lit_->set("uShadowMap", 1);
-    lit_->set("uReflectCube", 2);
     sky_->use();
     sky_->set("uSkyCube", 2);
     particle_->use();
@@ -101,7 +98,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::buildDome() {
     // Rings crowd toward the horizon, where the gradient changes fastest.
-    const int segments = 64, rings = 24;
+    const int segments = 32, rings = 12;
     std::vector<glm::vec3> dirs;
     std::vector<uint32_t> idx;
     for (int r = 0; r <= 2 * rings; ++r) {
@@ -195,8 +192,7 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    lit_->use();
-    setFrameUniforms(cam, shadows);
+    prepareFrame(cam, shadows);
     drawBatches(list_.opaque, shadows);
 
     if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam);
@@ -205,8 +201,7 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        lit_->use();
-        boundMaterial_ = nullptr;
+        program_ = nullptr;  // the sky's program is in use now
         drawBatches(list_.transparent, shadows);
         glDepthMask(GL_TRUE);
     }
@@ -215,37 +210,40 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::setFrameUniforms(Camera& cam, bool shadows) {
-    Program& p = *lit_;
+void SceneRenderer::prepareFrame(Camera& cam, bool shadows) {
+    ++frameSerial_;
+    program_ = nullptr;
     boundMaterial_ = nullptr;
-    boundReceive_ = -1;
-    p.set("uViewProj", cam.viewProjectionMatrix());
-    p.set("uCameraPos", cam.transform().position());
+    FrameValues& f = frame_;
+    f.viewProj = cam.viewProjectionMatrix();
+    f.cameraPos = cam.transform().position();
+    f.cameraForward = cam.transform().forward();
     Light* light = Light::main();
+    f.shadowMode = 0;
     if (light) {
-        p.set("uLightDir", glm::normalize(light->transform().forward()));
-        p.set("uLightColor", rgb(light->color) * light->intensity);
-        p.set("uShadowStrength", std::clamp(light->shadowStrength, 0.0f, 1.0f));
+        f.toLight = -glm::normalize(light->transform().forward());
+        f.lightColor = rgb(light->color) * light->intensity;
+        f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        if (shadows) f.shadowMode = light->shadows == LightShadows::Soft && QualitySettings::softShadowsAllowed() ? 2 : 1;
     } else {
-        p.set("uLightDir", glm::vec3(0, -1, 0));
-        p.set("uLightColor", glm::vec3(0.0f));
-        p.set("uShadowStrength", 0.0f);
+        f.toLight = glm::vec3(0, 1, 0);
+        f.lightColor = glm::vec3(0.0f);
+        f.shadowStrength = 0.0f;
     }
     if (shadows) {
         const ShadowFit& fit = shadow_->fit();
-        p.set("uShadowMatrix", fit.sampleMatrix);
-        p.set("uNormalOffset", light->shadowNormalBias * fit.texelWorld);
-        p.set("uShadowBias", light->shadowBias / fit.depthRange);
-        p.set("uShadowTexel", glm::vec2(1.0f / (float)shadow_->size()));
+        f.shadowMatrix = fit.sampleMatrix;
+        f.normalOffset = light->shadowNormalBias * fit.texelWorld;
+        f.shadowBias = light->shadowBias / fit.depthRange;
+        f.shadowTexel = glm::vec2(1.0f / (float)shadow_->size());
         shadow_->bindForSampling(1);
     } else {
-        p.set("uShadowMatrix", glm::mat4(1.0f));
-        p.set("uNormalOffset", 0.0f);
+        f.shadowMatrix = glm::mat4(1.0f);
+        f.normalOffset = 0.0f;
+        f.shadowBias = 0.0f;
+        f.shadowTexel = glm::vec2(0.0f);
     }
-    AmbientColors amb = SkyModel::ambient();
-    p.set("uAmbientSky", amb.sky);
-    p.set("uAmbientEquator", amb.equator);
-    p.set("uAmbientGround", amb.ground);
+    f.ambient = SkyModel::ambient();
 
     auto skyMat = RenderSettings::skybox();
     int reflect = 0;
@@ -271,44 +269,85 @@ void SceneRenderer::setFrameUniforms(Camera& cam, bool shadows) {
         }
     }
     reflectMode_ = reflect;
-    p.set("uReflectMode", reflect);
-    p.set("uReflectIntensity", RenderSettings::reflectionIntensity());
-    setSkyUniforms(p, skyMat.get());
+    f.sky = SkyModel::colorsOf(skyMat.get());
+    f.rimColor = SkyModel::rimColor(skyMat.get());
+    f.fogMode = RenderSettings::fog() ? 1 + (int)RenderSettings::fogMode() : 0;
+}
+
+void SceneRenderer::applyFrame(Program& p) {
+    const FrameValues& f = frame_;
+    p.set("uViewProj", f.viewProj);
+    p.set("uCameraPos", f.cameraPos);
+    p.set("uCameraForward", f.cameraForward);
+    p.set("uToLight", f.toLight);
+    p.set("uLightColor", f.lightColor);
+    p.set("uShadowStrength", f.shadowStrength);
+    p.set("uShadowMatrix", f.shadowMatrix);
+    p.set("uNormalOffset", f.normalOffset);
+    p.set("uShadowBias", f.shadowBias);
+    p.set("uShadowTexel", f.shadowTexel);
+    p.set("uAmbientSky", f.ambient.sky);
+    p.set("uAmbientEquator", f.ambient.equator);
+    p.set("uAmbientGround", f.ambient.ground);
+    p.set("uSkyTop", f.sky.top);
+    p.set("uSkyHorizon", f.sky.horizon);
+    p.set("uSkyBottom", f.sky.bottom);
+    p.set("uRimColor", f.rimColor);
     setFogUniforms(p);
 }
 
-void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool shadows) {
-    Program& p = *lit_;
-    int receive = shadows && receiveShadows ? 1 : 0;
-    if (&m == boundMaterial_ && receive == boundReceive_) return;
-    if (receive != boundReceive_) {
-        Light* light = Light::main();
-        int mode = 0;
-        if (receive && light)
-            mode = light->shadows == LightShadows::Soft && QualitySettings::softShadowsAllowed() ? 2 : 1;
-        p.set("uShadowMode", mode);
-        boundReceive_ = receive;
-    }
-    if (&m == boundMaterial_) return;
-    boundMaterial_ = &m;
+void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
+    const int receive = receiveShadows && frame_.shadowMode != 0 ? 1 : 0;
+    if (&m == boundMaterial_ && receive == boundReceive_ && program_) return;
     auto tex = m.mainTexture();
     unsigned name = tex ? textureName(*tex) : 0;
+    const ShaderKind k = m.shaderKind();
+    const float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
+    const float metallic = std::clamp(m.getFloat("_Metallic"), 0.0f, 1.0f);
+    LitFeatures feat;
+    feat.shadow = receive ? frame_.shadowMode : 0;
+    feat.texture = name != 0;
+    feat.water = k == ShaderKind::Water;
+    feat.unlit = k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent;
+    // A highlight on a matt surface is too faint to pay for on every pixel; low quality
+    // keeps them only where they matter, on the cars' paint.
+    const bool paint = m.getFloat("_ClearCoat") > 0;
+    feat.specular = paint || (gloss >= 0.3f && QualitySettings::qualityLevel() > 0);
+    // Reflections too faint to see are not worth their cost per pixel.
+    feat.reflect = gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_;
+    feat.fog = frame_.fogMode;
+    feat.rim = m.getFloat("_Rim") > 0 && frame_.rimColor != glm::vec3(0.0f);
+    feat.clearCoat = paint;
+    Program& p = lit_->get(feat);
+    if (&p != program_) {
+        p.use();
+        program_ = &p;
+        if (stamps_[&p] != frameSerial_) {
+            applyFrame(p);
+            stamps_[&p] = frameSerial_;
+        }
+    } else if (&m == boundMaterial_) {
+        boundReceive_ = receive;
+        return;  // only the shadow choice changed, and it chose the same program
+    }
+    boundMaterial_ = &m;
+    boundReceive_ = receive;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
-    p.set("uHasTexture", name ? 1 : 0);
     p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
+    p.set("uUvMode", m.getFloat("_WorldV") > 0 ? 1 : m.getFloat("_BoxUV") > 0 ? 2 : m.getFloat("_FacadeUV") > 0 ? 3 : 0);
     Color c = m.color();
     p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
-    ShaderKind k = m.shaderKind();
-    p.set("uUnlit", k == ShaderKind::Unlit || k == ShaderKind::UnlitTransparent ? 1 : 0);
-    float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
-    p.set("uGloss", gloss);
-    // Reflections too faint to see are not worth their cost per pixel.
-    p.set("uReflectMode", gloss * RenderSettings::reflectionIntensity() < 0.15f ? 0 : reflectMode_);
-    p.set("uMetallic", std::clamp(m.getFloat("_Metallic"), 0.0f, 1.0f));
+    const float power = std::exp2(gloss * 10.0f + 1.0f);
+    p.set("uSpecPower", power * 1.442695f);
+    p.set("uSpecScale", (power + 8.0f) / 25.0f * gloss);
+    p.set("uReflect", gloss * RenderSettings::reflectionIntensity());
+    p.set("uDiffuse", 1.0f - metallic * 0.9f);
+    p.set("uMetallic", metallic);
     p.set("uEmission", rgb(m.getVector("_EmissionColor")));
-    p.set("uWater", k == ShaderKind::Water ? 1 : 0);
-    if (k == ShaderKind::Water) {
+    const float fade = m.transparent() ? m.getFloat("_NearFade") : 0.0f;
+    p.set("uNearFade", fade > 0 ? 1.0f / fade : 0.0f);
+    if (feat.water) {
         p.set("uWaveOffset", m.getVector("_WaveOffset"));
         p.set("uWaveScale", m.hasProperty("_WaveScale") ? m.getFloat("_WaveScale") : 1.0f);
         p.set("uWaveST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
@@ -320,7 +359,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
     glFrontFace(GL_CW);
     for (const DrawBatch& b : batches) {
         if (!bindMesh(*b.mesh)) continue;
-        setMaterial(*b.material, b.receiveShadows, shadows);
+        setMaterial(*b.material, b.receiveShadows);
         if (b.mirrored != mirrored) {
             mirrored = b.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);

@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <unordered_map>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleQuads.h"
+#include "engine/render/SkyModel.h"
 
 namespace sky {
 class Camera;
@@ -16,6 +20,7 @@ class Material;
 namespace sky::gl {
 
 class Program;
+class LitPrograms;
 class ShadowMap;
 class PostEffects;
 
@@ -38,14 +43,28 @@ public:
 
 private:
     void drawScene(Camera& camera, int width, int height, bool shadows);
-    void setFrameUniforms(Camera& camera, bool shadows);
-    void setMaterial(const Material& material, bool receiveShadows, bool shadows);
+    // The camera's values every lit program needs, worked out once and set on each
+    // program the first time it is used for that camera.
+    void prepareFrame(Camera& camera, bool shadows);
+    void applyFrame(Program& program);
+    void setMaterial(const Material& material, bool receiveShadows);
     void drawBatches(const std::vector<DrawBatch>& batches, bool shadows);
     void drawSky(Camera& camera);
     void buildDome();
     void drawParticles(Camera& camera);
 
-    std::unique_ptr<Program> lit_, sky_, skyDome_, particle_;
+    struct FrameValues {
+        glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+        glm::vec3 cameraPos{0.0f}, cameraForward{0, 0, 1}, toLight{0, 1, 0}, lightColor{0.0f}, rimColor{0.0f};
+        glm::vec2 shadowTexel{0.0f};
+        float shadowStrength = 0, normalOffset = 0, shadowBias = 0;
+        int shadowMode = 0, fogMode = 0;
+        AmbientColors ambient;
+        SkyColors sky;
+    };
+
+    std::unique_ptr<LitPrograms> lit_;
+    std::unique_ptr<Program> sky_, skyDome_, particle_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<PostEffects> post_;
     DrawList list_;
@@ -57,6 +76,10 @@ private:
     const Material* boundMaterial_ = nullptr;
     int boundReceive_ = -1;
     int reflectMode_ = 0;
+    FrameValues frame_;
+    Program* program_ = nullptr;  // the lit program in use
+    uint64_t frameSerial_ = 0;
+    std::unordered_map<const Program*, uint64_t> stamps_;  // the frame each program last got
 };
 
 }  // namespace sky::gl

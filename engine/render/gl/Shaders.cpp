@@ -34,7 +34,10 @@ vec3 skyGradient(vec3 d, bool withSun) {
 )";
 }  // namespace
 
-const std::string kLitVertex = R"(#version 330 core
+// The lit programs come in variants: each feature a material or the quality level turns
+// off is left out of the code (#define ... 0), so the software renderer runs only what a
+// pixel needs. The prefix with the #defines goes before the body (LitPrograms).
+const std::string kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -44,133 +47,207 @@ layout(location = 8) in vec3 iN0;
 layout(location = 9) in vec3 iN1;
 layout(location = 10) in vec3 iN2;
 uniform mat4 uViewProj;
-// Few outputs on purpose: the software renderer pays for each one on every triangle.
-out vec3 vWorld;
+uniform vec4 uMainTexST;
+uniform vec4 uColor;
+uniform int uUvMode;         // 0 the mesh's, 1 metres along the piece, 2 metres on each box face, 3 a facade
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+uniform float uShadowBias;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+// Few outputs on purpose: the software renderer pays for each one on every pixel.
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#if NEEDS_VIEW
+out vec3 vWorld;
+#endif
+#if TEXTURE || WATER
+out vec2 vUv;
+#endif
+#if SHADOW
+out vec3 vShadow;
+#endif
+#if FOG
+out float vFogDepth;  // the depth along the view, for the fog and the near fade
+#endif
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     vNormal = mat3(iN0, iN1, iN2) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * uColor;
+#if NEEDS_VIEW
+    vWorld = w.xyz;
+#endif
+#if TEXTURE || WATER
+    // The mapping is chosen per material by a uniform: it costs only per vertex.
+    vec2 uv = aUv;
+    if (uUvMode == 1) {
+        // Metres along the piece: a texture repeats at the same length on a short piece and a long one.
+        uv.y *= length(iModel[2].xyz);
+    } else if (uUvMode >= 2) {
+        // Metres on every face of a box: pillars and plates of any size keep their texel size;
+        // a facade (3) puts the texture's corner, plain wall, on roof and floor.
+        vec3 p = aPos * vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+        vec3 a = abs(aNormal);
+        uv = a.y > 0.5 ? (uUvMode == 3 ? vec2(0.001) : p.xz) : (a.x > 0.5 ? p.zy : p.xy);
+    }
+#if WATER
+    vUv = uv;
+#else
+    vUv = (uUvMode == 3 && abs(aNormal.y) > 0.5) ? uv : uv * uMainTexST.xy + uMainTexST.zw;
+#endif
+#endif
+#if SHADOW
+    // The shadow map's coordinates are linear in the surface: worked out per vertex.
+    vec3 n = normalize(vNormal);
+    vec4 s = uShadowMatrix * vec4(w.xyz + n * uNormalOffset, 1.0);
+    vShadow = vec3(s.xy, s.z - uShadowBias);
+#endif
+#if FOG
+    vFogDepth = dot(w.xyz - uCameraPos, uCameraForward);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-const std::string kLitFragment = std::string("#version 330 core\n") + kSkyFunctions + R"(
-in vec3 vWorld;
+const std::string kLitFragment = R"(
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+#if NEEDS_VIEW
+in vec3 vWorld;
+#endif
+#if TEXTURE || WATER
+in vec2 vUv;
+#endif
+#if SHADOW
+in vec3 vShadow;
+#endif
+#if FOG
+in float vFogDepth;
+#endif
 uniform sampler2D uMainTex;
-uniform vec4 uMainTexST;
-uniform int uHasTexture;
-uniform mat4 uShadowMatrix;
-uniform float uNormalOffset;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform float uGloss;
+uniform float uNearFade;     // 1 / the distance over which a see-through surface fades near the camera; 0 none
+uniform float uDiffuse;      // 1 - 0.9 metallic
 uniform float uMetallic;
+uniform float uSpecPower;    // Blinn-Phong power, in exp2's units
+uniform float uSpecScale;
+uniform float uReflect;      // gloss times the scene's reflection intensity
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
-uniform vec3 uLightDir;     // the way the light travels
-uniform vec3 uLightColor;   // colour times intensity; black without a light
+uniform vec3 uToLight;
+uniform vec3 uLightColor;    // colour times intensity; black without a light
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;    // 0 none, 1 hard, 2 soft
 uniform float uShadowStrength;
-uniform float uShadowBias;
 uniform vec2 uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uReflectMode;   // 0 none, 1 the sky gradient, 2 the cube map
 uniform samplerCube uReflectCube;
-uniform float uReflectIntensity;
-uniform int uFogMode;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec3 uRimColor;      // the sky's rim light on paint, so a car stands out against it
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;    // density, start, end
-uniform int uWater;
+uniform vec3 uFogParams;     // density, start, end
 uniform vec4 uWaveOffset;
 uniform float uWaveScale;
 uniform vec4 uWaveST;
 out vec4 fragColor;
 
-float shadowFactor(vec3 n) {
-    if (uShadowMode == 0) return 1.0;
-    vec4 s4 = uShadowMatrix * vec4(vWorld + n * uNormalOffset, 1.0);
-    vec3 p = s4.xyz / s4.w;
+#if SHADOW
+float shadowFactor() {
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    p.z -= uShadowBias;
-    float centre = texture(uShadowMap, p);
-    // One bilinear compare is hard shadows; for soft ones it also tells fully lit or fully
-    // shadowed pixels apart from edges, and only edges pay for the wider filter.
-    if (uShadowMode == 1 || centre == 0.0 || centre == 1.0) return centre;
-    // Four bilinear compares around the point: a soft 4x4-texel edge for a third of
-    // the cost of nine single taps.
-    vec2 o = uShadowTexel * 0.75;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-    return s * 0.25;
+    float s = texture(uShadowMap, p);
+#if SHADOW == 2
+    // One bilinear compare tells fully lit or fully shadowed pixels from edges; only
+    // edges pay for four more, a soft 4x4-texel edge.
+    if (s > 0.0 && s < 1.0) {
+        vec2 o = uShadowTexel * 0.75;
+        s = (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+             texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z))) * 0.25;
+    }
+#endif
+    return 1.0 - uShadowStrength + uShadowStrength * s;
 }
+#endif
 
 vec3 applyFog(vec3 c) {
-    if (uFogMode == 0) return c;
-    float d = length(uCameraPos - vWorld);
-    float f;
-    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    return mix(uFogColor, c, f);
+#if FOG == 1
+    return mix(uFogColor, c, clamp((uFogParams.z - vFogDepth) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0));
+#elif FOG == 2
+    return mix(uFogColor, c, exp(-uFogParams.x * vFogDepth));
+#elif FOG == 3
+    float d = uFogParams.x * vFogDepth;
+    return mix(uFogColor, c, exp(-d * d));
+#else
+    return c;
+#endif
 }
 
 void main() {
-    // Plain ifs, not ?: — the software renderer skips an untaken branch but always
-    // evaluates both sides of a select.
-    vec4 tex = vec4(1.0);
-    if (uWater == 1) {
-        vec2 base = vUv * uWaveScale;
-        vec2 a = (base + uWaveOffset.xy) * uWaveST.xy + uWaveST.zw;
-        vec2 b = (base + uWaveOffset.zw) * uWaveST.xy + uWaveST.zw;
-        tex = (texture(uMainTex, a) + texture(uMainTex, b)) * 0.5;
-    } else if (uHasTexture == 1) {
-        tex = texture(uMainTex, vUv * uMainTexST.xy + uMainTexST.zw);
-    }
-    vec4 albedo = tex * uColor * vColor;
-    if (uUnlit == 1) {
-        fragColor = vec4(applyFog(albedo.rgb), albedo.a);
-        return;
-    }
+    vec4 albedo = vColor;  // the material's colour times the vertex's
+#if FOG
+    // A glow or a cloud the camera flies through fades as it comes near, so the near plane
+    // never cuts it into a slab across the screen (a few operations, not worth a variant).
+    albedo.a *= clamp((vFogDepth - 0.3) * uNearFade + step(uNearFade, 0.0), 0.0, 1.0);
+#endif
+#if WATER
+    vec2 base = vUv * uWaveScale;
+    albedo *= (texture(uMainTex, (base + uWaveOffset.xy) * uWaveST.xy + uWaveST.zw) +
+               texture(uMainTex, (base + uWaveOffset.zw) * uWaveST.xy + uWaveST.zw)) * 0.5;
+#elif TEXTURE
+    albedo *= texture(uMainTex, vUv);
+#endif
+#if UNLIT
+    fragColor = vec4(applyFog(albedo.rgb), albedo.a);
+#else
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 l = -uLightDir;
-    float ndl = max(dot(n, l), 0.0);
+    float ndl = max(dot(n, uToLight), 0.0);
     float lit = 1.0;
-    if (ndl > 0.0 && uShadowMode != 0) lit = mix(1.0, shadowFactor(n), uShadowStrength);
+#if SHADOW
+    if (ndl > 0.0) lit = shadowFactor();
+#endif
     vec3 ambient = mix(uAmbientEquator, n.y >= 0.0 ? uAmbientSky : uAmbientGround, abs(n.y));
-    vec3 diffuse = albedo.rgb * (1.0 - uMetallic * 0.9);
+    vec3 color = albedo.rgb * uDiffuse * (ambient + uLightColor * (ndl * lit));
+#if NEEDS_VIEW
+    vec3 v = normalize(uCameraPos - vWorld);
+    float nv = max(dot(n, v), 0.0);
     vec3 f0 = mix(vec3(0.04), albedo.rgb, uMetallic);
-    vec3 color = diffuse * (ambient + uLightColor * (ndl * lit));
-    if (ndl > 0.0 && uGloss > 0.0) {
-        vec3 h = normalize(l + v);
-        float power = exp2(uGloss * 10.0 + 1.0);
-        float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * uGloss;
-        color += f0 * uLightColor * (specular * lit);
+#endif
+#if SPECULAR
+    if (ndl > 0.0) {
+        float nh = max(dot(n, normalize(uToLight + v)), 0.0);
+        // exp2(p (x - 1)) is x^p near x = 1, where a highlight lives, for a fraction of pow's cost.
+        float spec = exp2(uSpecPower * (nh - 1.0)) * uSpecScale;
+#if CLEARCOAT
+        // The lacquer over the paint: a sharp white glint on top of the paint's own sheen.
+        color += uLightColor * (lit * exp2(700.0 * (nh - 1.0)) * 2.0);
+#endif
+        color += f0 * uLightColor * (spec * lit);
     }
-    if (uReflectMode != 0) {
+#endif
+#if REFLECT
+    {
         vec3 r = reflect(-v, n);
         vec3 env;
-        if (uReflectMode == 1) env = skyGradient(r, false);
-        else env = texture(uReflectCube, r).rgb;
-        float f = 1.0 - max(dot(n, v), 0.0), f2 = f * f;
-        float fresnel = f2 * f2 * f;
-        vec3 k = f0 + (vec3(1.0) - f0) * fresnel;
-        color += env * k * (uGloss * uReflectIntensity);
+#if REFLECT == 2
+        env = texture(uReflectCube, r).rgb;
+#else
+        env = r.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, r.y) : mix(uSkyHorizon, uSkyBottom, min(-r.y * 3.0, 1.0));
+#endif
+        float f = 1.0 - nv, f2 = f * f;
+        color += env * (f0 + (vec3(1.0) - f0) * (f2 * f2 * f)) * uReflect;
     }
+#endif
+#if RIM
+    {
+        float f = 1.0 - nv;
+        color += uRimColor * (f * f * f);
+    }
+#endif
     color += uEmission;
     fragColor = vec4(applyFog(color), albedo.a);
+#endif
 }
 )";
 

@@ -135,3 +135,53 @@ TEST(Model, PartsMergeIntoOneMeshAndBrokenFilesNameTheProblem) {
     engine.writeResource("Bad/Loop", {{"model", {{"parts", {{{"model", "Bad/Loop"}}}}}}});
     EXPECT_THROW(sky::Resources::load<sky::Model>("Bad/Loop"), sky::ContentError);
 }
+
+TEST(Model, GeneratedGroupsLoadAndBrokenGroupsNameTheProblem) {
+    skytest::EngineFixture engine;
+    engine.writeResource("Gen/Tri", {{"model", {{"groups", {{{"color", "#ff0000"},
+                                                             {"positions", {0, 0, 0, 1, 0, 0, 0, 0, 1}},
+                                                             {"normals", {0, 1, 0, 0, 1, 0, 0, 1, 0}},
+                                                             {"indices", {0, 2, 1}}}}}}}});
+    auto tri = sky::Resources::load<sky::Model>("Gen/Tri");
+    ASSERT_TRUE(tri);
+    ASSERT_EQ(tri->mesh()->vertices.size(), 3u);
+    EXPECT_FLOAT_EQ(tri->mesh()->vertices[1].color.r, 1.0f);
+    EXPECT_FLOAT_EQ(tri->mesh()->vertices[1].color.g, 0.0f);
+    EXPECT_EQ(trianglesFacingAgainstNormals(*tri->mesh()), 0);
+
+    struct Case {
+        const char* name;
+        nlohmann::json group;
+        const char* says;
+    } cases[] = {
+        {"Gen/OutOfRange", {{"positions", {0, 0, 0}}, {"normals", {0, 1, 0}}, {"indices", {0, 0, 3}}}, "index out of range"},
+        {"Gen/Uneven", {{"positions", {0, 0}}, {"normals", {0, 1}}, {"indices", nlohmann::json::array()}}, "three numbers a vertex"},
+        {"Gen/NoNormals", {{"positions", {0, 0, 0}}, {"indices", nlohmann::json::array()}}, "normals"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.writeResource(c.name, {{"model", {{"groups", {c.group}}}}});
+        try {
+            sky::Resources::load<sky::Model>(c.name);
+            ADD_FAILURE() << "expected a content error";
+        } catch (const sky::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("group 0"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The car generator's shells, wheels and boxes are closed and wound outward, so back-face
+// culling shows their outsides and shadows fall from them.
+TEST(Model, GeneratedCarModelsAreClosedAndFaceOutward) {
+    skytest::EngineFixture engine;
+    sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
+    for (std::string name : {"Cars/Models/Car0", "Cars/Models/Car2 Lamps", "Cars/Models/Car5", "Cars/Models/Tyre",
+                             "Cars/Models/Rim", "Cars/Models/Car4 Showroom"}) {
+        SCOPED_TRACE(name);
+        auto model = sky::Resources::load<sky::Model>(name);
+        ASSERT_TRUE(model);
+        EXPECT_GT(signedVolume(*model->mesh()), 0.0);
+        EXPECT_EQ(trianglesFacingAgainstNormals(*model->mesh()), 0);
+    }
+}

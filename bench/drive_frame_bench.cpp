@@ -1,0 +1,122 @@
+// A fixed 600-frame drive of Classic level 1 at 1280x720 in a window (vsync off), the
+// autopilot at the wheel and a fixed 1/60 s step, at the two qualities of the settings
+// panel: low ("Quality" 0, shadows off) and high ("Quality" 2, soft shadows). Reports the
+// median and 95th-percentile frame (update, draw and the driver's finish), the processor
+// time a frame takes on all threads together, and the machine:
+// its cores and the software rasteriser's thread count (LP_NUM_THREADS, or as many as
+// cores when unset). bench/frame_compare.sh runs it beside an older build in one go.
+//   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=DriveFrame
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+#include "engine/app/GameLoop.h"
+#include "engine/app/Window.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/autopilot/AutopilotSystem.h"
+
+namespace {
+
+constexpr int kFrames = 600;
+
+// Processor time of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void BM_DriveFrame(benchmark::State& state) {
+    sky::Log::setEcho(false);
+    if (!sky::Window::displayAvailable()) {
+        state.SkipWithError("no display: run under tests/render/with-display.sh");
+        return;
+    }
+    const int quality = (int)state.range(0);
+    std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
+    std::filesystem::path data = mkdtemp(tmpl.data());
+    {
+        sky::KeyValueStore store(data / "prefs.db");
+        sky::KeyValueStore::setCurrent(&store);
+        store.setInt("IsFirstTime", 1);
+        store.setString("ModeSelected", "Classic");
+        store.setInt("LevelSelected", 3);
+        store.setInt("Quality", quality);
+        store.setInt("ShadowToggle", quality == 2 ? 1 : 0);
+        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
+        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
+        sky::Time::reset();
+
+        sky::LoopOptions opts;
+        opts.headless = false;
+        auto loop = std::make_unique<sky::GameLoop>(opts);
+        sky::WindowConfig cfg;
+        cfg.width = 1280;
+        cfg.height = 720;
+        cfg.vsync = false;
+        std::string error;
+        auto window = sky::Window::open(cfg, nullptr, &error);
+        auto* rs = loop->system<sky::RenderSystem>();
+        if (!window || !rs || !rs->attachWindow(window->sdl(), window->glContext(), &error)) {
+            state.SkipWithError(("no GL window: " + error).c_str());
+        } else {
+            stunts::AutopilotSystem::setEnabled(true);
+            std::vector<double> ms;
+            ms.reserve(kFrames);
+            double cpuMs = 0;
+            for (auto _ : state) {
+                ms.clear();
+                sky::SceneManager::loadSceneNow(3);
+                for (int i = 0; i < 10; ++i) loop->frame(1.0f / 60), window->swap();  // car spawned, shaders warm
+                glFinish();
+                const double cpu0 = processCpuMs();
+                for (int i = 0; i < kFrames; ++i) {
+                    auto t0 = std::chrono::steady_clock::now();
+                    loop->frame(1.0f / 60);
+                    window->swap();
+                    glFinish();
+                    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                }
+                cpuMs = (processCpuMs() - cpu0) / kFrames;
+            }
+            stunts::AutopilotSystem::setEnabled(false);
+            state.counters["median_ms"] = percentile(ms, 0.5);
+            state.counters["p95_ms"] = percentile(ms, 0.95);
+            // The work a frame takes on all threads together: steadier than the clock on a
+            // busy machine, where the rasteriser's threads wait for cores.
+            state.counters["cpu_ms"] = cpuMs;
+            state.counters["draw_calls"] = rs->stats().drawCalls;
+            state.counters["cores"] = (double)std::thread::hardware_concurrency();
+            const char* lp = std::getenv("LP_NUM_THREADS");
+            state.counters["raster_threads"] = lp ? std::atof(lp) : (double)std::thread::hardware_concurrency();
+            state.SetLabel(std::string(quality == 2 ? "high " : "low ") + (const char*)glGetString(GL_RENDERER));
+            rs->detachWindow();
+        }
+        loop.reset();
+        sky::KeyValueStore::setCurrent(nullptr);
+    }
+    std::filesystem::remove_all(data);
+}
+// Argument: the stored quality, 0 low or 2 high. One iteration is the whole drive.
+BENCHMARK(BM_DriveFrame)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Closed triangle shapes for the car models: rounded shells (superellipsoids bent into
+// bodies, cabins, bumpers and lamps), lathed wheels and boxes. Each shape is wound so its
+// triangles face outward (clockwise seen from outside, as the engine wants) with smooth
+// normals; the same numbers always give the same shape.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cargen {
+
+struct V3 {
+    double x = 0, y = 0, z = 0;
+};
+
+// The triangles of one colour.
+struct Group {
+    std::string color;
+    std::vector<V3> positions, normals;
+    std::vector<uint32_t> indices;
+};
+
+struct ShellSpec {
+    V3 center, size;            // full sizes along x, y, z
+    double roundY = 0.3;        // 1 round, toward 0 a box with rounded edges (up and down)
+    double roundXZ = 0.3;       // the same around the vertical
+    double taperX = 0, taperZ = 0;  // how much narrower and shorter the top is (0..1)
+    double rake = 0;            // the top moved this far along z (a raked windscreen)
+    double nose = 0;            // the top lowered toward +z by this share of the height
+};
+void addShell(Group& g, const ShellSpec& s);
+
+// A surface of revolution around the x axis through `center`: a closed profile of
+// (x, radius) points from the axis back to the axis.
+void addLathe(Group& g, const std::vector<std::pair<double, double>>& profile, int segments, V3 center = {});
+
+// A box turned `angle` radians around the x axis through the origin.
+void addBox(Group& g, V3 center, V3 size, double angle = 0);
+
+}  // namespace cargen
