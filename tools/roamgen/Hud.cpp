@@ -145,12 +145,12 @@ Json objectivePanel() {
 
 Json missionHudPieces() {
     Json kids = Json::array();
-    // Below the steering choice along the top, and the ring tools in the free space on the
-    // left under the pause row, so no mission panel covers a control.
+    // Below the steering choice along the top, and the ring tools on the left under the
+    // pause row and the gem counter, so no mission panel covers a control.
     kids.push_back(taskPanel("Timer Panel", kTimer, rect(0.5, 1, 0.5, 1, 0, -84, 200, 64, 0.5, 1), "#2e86c1ff", "TIME"));
     kids.push_back(taskPanel("Destruction Panel", kDestruction, rect(0.5, 1, 0.5, 1, -230, -84, 220, 64, 0.5, 1), "#c0392bff", "DESTROYED"));
     kids.push_back(taskPanel("Speed Trap Panel", kSpeedTrap, rect(0.5, 1, 0.5, 1, 230, -84, 220, 64, 0.5, 1), "#d68910ff", "TRAPS"));
-    kids.push_back(taskPanel("Ring Counter", kCounter, rect(0, 1, 0, 1, 24, -150, 200, 64, 0, 1), "#27ae60ff", "RINGS"));
+    kids.push_back(taskPanel("Ring Counter", kCounter, rect(0, 1, 0, 1, 24, -204, 200, 64, 0, 1), "#27ae60ff", "RINGS"));
     // A race: the player's place and the lap and gate, under the timer.
     Json race = uiImage("Race Panel", "#101820c8", rect(0.5, 1, 0.5, 1, 0, -152, 300, 84, 0.5, 1), 0, false);
     race["id"] = kRacePanel;
@@ -186,7 +186,7 @@ Json missionHudPieces() {
     respawn["id"] = kRespawnButton;
     respawn["active"] = false;
     kids.push_back(respawn);
-    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 24, -230, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
+    Json skip = uiButton("Skip Button", "SKIP (1 GEM)", "#7d3c98ff", rect(0, 1, 0, 1, 24, -284, 170, 84, 0, 1), kCanvasManager, "SkipCheckpoint", "", kSkipButton);
     skip["active"] = false;
     skip["children"].push_back(uiButton("Video Skip Button", "OR WATCH", "#d68910ff", rect(0.5, 0, 0.5, 0, 0, -6, 150, 34, 0.5, 1), kCanvasManager, "SkipBtn"));
     kids.push_back(skip);
