@@ -1,7 +1,8 @@
 // The free-roam map headless: loading the scene (parse, build, awake) and its first frame
 // (the car is spawned), a frame of driving about the town, and starting a mission (its
-// course copied onto the map, rings laid out). BM_FreeRoamMapFrame: the frame with a race
-// (and later whatever else) running on the map. The map must load within 50 ms: load_ms
+// course copied onto the map, rings laid out). BM_FreeRoamMapFrame: the frame of the map
+// with its traffic, with a race through the town (its roads closed to traffic) and with a
+// highway race while the town's traffic drives. The map must load within 50 ms: load_ms
 // is the median over the repetitions.
 #include <benchmark/benchmark.h>
 
@@ -122,12 +123,12 @@ struct MapSetup {
     bool (*prepare)(RoamWorld&);
 };
 
-bool raceRunning(RoamWorld& world) {
+bool raceRunning(RoamWorld& world, const char* name) {
     auto* missions = sky::GameObject::findObjectOfType<MissionManager>();
     if (!missions) return false;
     int race = -1;
     for (size_t i = 0; i < missions->mission_.size() && race < 0; ++i)
-        if (missions->mission_[i].missionName == "Town Circuit") race = (int)i;
+        if (missions->mission_[i].missionName == name) race = (int)i;
     if (race < 0) return false;
     missions->MissionPopupInit(race);
     missions->MissionStartButton();
@@ -144,7 +145,10 @@ bool raceRunning(RoamWorld& world) {
 
 const MapSetup kMapSetups[] = {
     {"the map", [](RoamWorld&) { return true; }},
-    {"the map, a race of 4 cars", raceRunning},
+    // Through the town, whose roads close to traffic for it.
+    {"the map, a race of 4 cars in town", [](RoamWorld& w) { return raceRunning(w, "Town Circuit"); }},
+    // On the highway, with the town's traffic driving.
+    {"the map with traffic, a race of 3 cars on the highway", [](RoamWorld& w) { return raceRunning(w, "Highway Sprint"); }},
 };
 
 void BM_FreeRoamMapFrame(benchmark::State& state) {

@@ -41,9 +41,15 @@ void RaceCourse::start() {
     course_ = getComponent<LevelManager>();
     if (!course_) sky::Log::warning("RaceCourse on " + gameObject().path() + ": no LevelManager next to it; the race has no gates");
     if (CanvasManager_* hud = CanvasManager_::instance.get()) panel_ = hud->race_Canvas;
-    // A race on open roads would be lost or won by whoever meets the traffic: the roads close.
-    traffic_ = sky::GameObject::findObjectOfType<TrafficManager>();
-    if (TrafficManager* t = traffic_.get()) t->closeRoads(true);
+    // A race through the town on open roads would be lost or won by whoever meets the
+    // traffic: the town's roads close while it is laid out. Elsewhere the traffic drives on.
+    if (TrafficManager* t = sky::GameObject::findObjectOfType<TrafficManager>()) {
+        const RaceRoute* r = route();
+        if (r && std::any_of(r->points.begin(), r->points.end(), [&](const glm::vec3& p) { return t->onGrid(p); })) {
+            traffic_ = t;
+            t->closeRoads(true);
+        }
+    }
     // Until the player accepts, the start waits.
     if (sky::GameObject* r = race.get(); r && !armed_) r->setActive(false);
 }

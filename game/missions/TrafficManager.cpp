@@ -58,6 +58,11 @@ glm::vec3 TrafficManager::nodePosition(glm::ivec2 n) const {
     return {origin.x + (float)n.x * spacing, 0.0f, origin.y + (float)n.y * spacing};
 }
 
+bool TrafficManager::onGrid(const glm::vec3& p) const {
+    const float span = (float)(lines - 1) * spacing, edge = roadWidth;
+    return p.x >= origin.x - edge && p.x <= origin.x + span + edge && p.z >= origin.y - edge && p.z <= origin.y + span + edge;
+}
+
 glm::vec3 TrafficManager::right(glm::ivec2 d) const { return glm::vec3(d.y, 0, -d.x); }
 
 void TrafficManager::start() {

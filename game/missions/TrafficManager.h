@@ -42,6 +42,8 @@ public:
     int carCount() const;
     // The town's roads are closed while a race runs on them: no traffic until they open.
     void closeRoads(bool closed) { roadsClosed_ = closed; }
+    // Whether a point lies on the town's road grid (its streets and the blocks between).
+    bool onGrid(const glm::vec3& p) const;
 
     void start() override;
     void update() override;
