@@ -339,8 +339,8 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     Color c = m.color();
     p.set("uColor", glm::vec4(c.r, c.g, c.b, c.a));
     const float power = std::exp2(gloss * 10.0f + 1.0f);
-    p.set("uSpecPower", power * 1.442695f);
-    p.set("uSpecScale", (power + 8.0f) / 25.0f * gloss);
+    p.set("uHighlightPower", power * 1.442695f);
+    p.set("uHighlightScale", (power + 8.0f) / 25.0f * gloss);
     p.set("uReflect", gloss * RenderSettings::reflectionIntensity());
     p.set("uDiffuse", 1.0f - metallic * 0.9f);
     p.set("uMetallic", metallic);

@@ -128,8 +128,8 @@ uniform sampler2D uMainTex;
 uniform float uNearFade;     // 1 / the distance over which a see-through surface fades near the camera; 0 none
 uniform float uDiffuse;      // 1 - 0.9 metallic
 uniform float uMetallic;
-uniform float uSpecPower;    // Blinn-Phong power, in exp2's units
-uniform float uSpecScale;
+uniform float uHighlightPower;    // Blinn-Phong power, in exp2's units
+uniform float uHighlightScale;
 uniform float uReflect;      // gloss times the scene's reflection intensity
 uniform vec3 uEmission;
 uniform vec3 uCameraPos;
@@ -218,12 +218,12 @@ void main() {
     if (ndl > 0.0) {
         float nh = max(dot(n, normalize(uToLight + v)), 0.0);
         // exp2(p (x - 1)) is x^p near x = 1, where a highlight lives, for a fraction of pow's cost.
-        float spec = exp2(uSpecPower * (nh - 1.0)) * uSpecScale;
+        float highlight = exp2(uHighlightPower * (nh - 1.0)) * uHighlightScale;
 #if CLEARCOAT
         // The lacquer over the paint: a sharp white glint on top of the paint's own sheen.
         color += uLightColor * (lit * exp2(700.0 * (nh - 1.0)) * 2.0);
 #endif
-        color += f0 * uLightColor * (spec * lit);
+        color += f0 * uLightColor * (highlight * lit);
     }
 #endif
 #if REFLECT
