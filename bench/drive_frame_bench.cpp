@@ -8,6 +8,8 @@
 //   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=DriveFrame
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -52,32 +54,13 @@ void BM_DriveFrame(benchmark::State& state) {
         return;
     }
     const int quality = (int)state.range(0);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-    std::filesystem::path data = mkdtemp(tmpl.data());
     {
-        sky::KeyValueStore store(data / "prefs.db");
-        sky::KeyValueStore::setCurrent(&store);
-        store.setInt("IsFirstTime", 1);
-        store.setString("ModeSelected", "Classic");
-        store.setInt("LevelSelected", 3);
-        store.setInt("Quality", quality);
-        store.setInt("ShadowToggle", quality == 2 ? 1 : 0);
-        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-        sky::Time::reset();
-
-        sky::LoopOptions opts;
-        opts.headless = false;
-        auto loop = std::make_unique<sky::GameLoop>(opts);
-        sky::WindowConfig cfg;
-        cfg.width = 1280;
-        cfg.height = 720;
-        cfg.vsync = false;
-        std::string error;
-        auto window = sky::Window::open(cfg, nullptr, &error);
-        auto* rs = loop->system<sky::RenderSystem>();
-        if (!window || !rs || !rs->attachWindow(window->sdl(), window->glContext(), &error)) {
-            state.SkipWithError(("no GL window: " + error).c_str());
+        bench::WindowedCareer world(quality);
+        sky::GameLoop* loop = world.loop.get();
+        sky::Window* window = world.window.get();
+        sky::RenderSystem* rs = world.renderer;
+        if (!rs) {
+            state.SkipWithError(("no GL window: " + world.error).c_str());
         } else {
             stunts::AutopilotSystem::setEnabled(true);
             std::vector<double> ms;
@@ -109,12 +92,8 @@ void BM_DriveFrame(benchmark::State& state) {
             const char* lp = std::getenv("LP_NUM_THREADS");
             state.counters["raster_threads"] = lp ? std::atof(lp) : (double)std::thread::hardware_concurrency();
             state.SetLabel(std::string(quality == 2 ? "high " : "low ") + (const char*)glGetString(GL_RENDERER));
-            rs->detachWindow();
         }
-        loop.reset();
-        sky::KeyValueStore::setCurrent(nullptr);
     }
-    std::filesystem::remove_all(data);
 }
 // Argument: the stored quality, 0 low or 2 high. One iteration is the whole drive.
 BENCHMARK(BM_DriveFrame)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 #   bench/frame_compare.sh [BASE_COMMIT] [ROUNDS]
 # BASE_COMMIT (default 67086cd, the renderer before the new looks and the faster shading) is
 # unpacked with its own assets into build/frame-base/src and built there once (skyway_bench
-# with this tree's drive benchmark added); this tree's build is build/ (configure it first).
+# with this tree's drive benchmark and its bench world added); this tree's build is the one
+# scripts/test makes (build/test, or SKYWAY_BUILD_DIR).
 # The two run by turns, ROUNDS times each (default 3); the table shows each one's best median
 # and p95 at low and high quality, the processor time a frame takes on all threads, the core
 # count and the rasteriser's thread count (LP_NUM_THREADS, else one a core).
@@ -14,27 +15,29 @@ base="${1:-67086cd}"
 rounds="${2:-3}"
 jobs="${JOBS:-3}"
 out="$here/build/frame-base"
+tree="$here/${SKYWAY_BUILD_DIR:-build/test}"  # this tree's build, as scripts/test makes it
 src="$out/src"
 
 if [ ! -x "$out/build/bench/skyway_bench" ] || [ "$(cat "$out/commit" 2>/dev/null)" != "$base" ] ||
-   ! cmp -s "$here/bench/drive_frame_bench.cpp" "$src/bench/drive_frame_bench.cpp"; then
+   ! cmp -s "$here/bench/drive_frame_bench.cpp" "$src/bench/drive_frame_bench.cpp" ||
+   ! cmp -s "$here/bench/BenchWorld.cpp" "$src/bench/BenchWorld.cpp"; then
   if [ "$(cat "$out/commit" 2>/dev/null)" != "$base" ]; then
     rm -rf "$src" "$out/build"
     mkdir -p "$src"
     git -C "$here" archive "$base" | tar -x -C "$src"
   fi
-  cp "$here/bench/drive_frame_bench.cpp" "$src/bench/"
+  cp "$here/bench/drive_frame_bench.cpp" "$here/bench/BenchWorld.h" "$here/bench/BenchWorld.cpp" "$src/bench/"
   cmake -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWAY_TESTS=OFF >/dev/null
   cmake --build "$out/build" -j"$jobs" --target skyway_bench >/dev/null
   echo "$base" >"$out/commit"
 fi
-cmake --build "$here/build" -j"$jobs" --target skyway_bench >/dev/null
+cmake --build "$tree" -j"$jobs" --target skyway_bench >/dev/null
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 for ((i = 0; i < rounds; ++i)); do
   for who in before after; do
-    bin="$here/build/bench/skyway_bench"
+    bin="$tree/bench/skyway_bench"
     [ "$who" = before ] && bin="$out/build/bench/skyway_bench"
     "$here/tests/render/with-display.sh" "$bin" --benchmark_filter=BM_DriveFrame --benchmark_format=json \
       >"$results/$who.$i.json" 2>/dev/null

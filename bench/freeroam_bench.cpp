@@ -6,6 +6,8 @@
 // is the median over the repetitions.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -34,40 +36,12 @@
 using namespace stunts;
 
 namespace {
+using bench::median;
+using bench::ms;
+using RoamWorld = bench::BenchWorld;
 using Clock = std::chrono::steady_clock;
 constexpr int kFreeRoam = 58;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct RoamWorld {
-    std::filesystem::path data;
-    std::unique_ptr<sky::KeyValueStore> store;
-    std::unique_ptr<sky::GameLoop> loop;
-
-    RoamWorld() {
-        sky::Log::setEcho(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "skyway-bench";
-        store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
-        sky::KeyValueStore::setCurrent(store.get());
-        store->setInt("IsFirstTime", 1);
-        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-        sky::Time::reset();
-        loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
-    }
-    ~RoamWorld() {
-        loop.reset();
-        sky::KeyValueStore::setCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-};
 
 void BM_LoadFreeRoam(benchmark::State& state) {
     RoamWorld world;

@@ -5,6 +5,8 @@
 // its moving parts turned each step, the car on a btRaycastVehicle). The target: ratio,
 // engine over plain Bullet, within 1.5.
 #include <benchmark/benchmark.h>
+
+#include "BenchWorld.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -29,39 +31,14 @@
 using namespace stunts;
 
 namespace {
+using bench::median;
 using Clock = std::chrono::steady_clock;
 constexpr int kBusiestSurvival = 47;  // build index of Level 45
 constexpr float kStep = 0.02f;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-struct Level {
-    std::filesystem::path data;
-    std::unique_ptr<sky::KeyValueStore> store;
-    std::unique_ptr<sky::GameLoop> loop;
-    Level() {
-        sky::Log::setEcho(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "skyway-bench";
-        store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
-        sky::KeyValueStore::setCurrent(store.get());
-        store->setInt("IsFirstTime", 1);
-        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-        sky::Time::reset();
-        loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
-    }
-    ~Level() {
-        AutopilotSystem::setEnabled(false);
-        loop.reset();
-        sky::KeyValueStore::setCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
+// The autopilot is switched off before the world goes, so the next benchmark starts clean.
+struct Level : bench::BenchWorld {
+    ~Level() { AutopilotSystem::setEnabled(false); }
 };
 
 void BM_LoadBusiestSurvivalLevel(benchmark::State& state) {

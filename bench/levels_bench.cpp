@@ -6,6 +6,8 @@
 // finish: the headless loop's speed as a multiple of real time, for one core.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -24,42 +26,12 @@
 using namespace stunts;
 
 namespace {
+using bench::median;
+using bench::ms;
+// The shipped content over a fresh store, as a returning player would start a level.
+using LevelWorld = bench::BenchWorld;
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The shipped content over a fresh store, as a returning player would start a level.
-struct LevelWorld {
-    std::filesystem::path data;
-    std::unique_ptr<sky::KeyValueStore> store;
-    std::unique_ptr<sky::GameLoop> loop;
-
-    LevelWorld() {
-        sky::Log::setEcho(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-        data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "skyway-bench";
-        std::filesystem::create_directories(data);
-        store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
-        sky::KeyValueStore::setCurrent(store.get());
-        store->setInt("IsFirstTime", 1);
-        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-        sky::Time::reset();
-        loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
-    }
-    ~LevelWorld() {
-        loop.reset();
-        sky::KeyValueStore::setCurrent(nullptr);
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-};
 
 // Argument: build index. Resources stay cached between repetitions, as between two plays.
 void BM_LoadCareerLevel(benchmark::State& state) {

@@ -5,6 +5,8 @@
 //   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=Quality
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdlib>
@@ -29,32 +31,13 @@ void BM_CareerLevelQuality(benchmark::State& state) {
         return;
     }
     int quality = (int)state.range(0);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-    std::filesystem::path data = mkdtemp(tmpl.data());
     {
-        sky::KeyValueStore store(data / "prefs.db");
-        sky::KeyValueStore::setCurrent(&store);
-        store.setInt("IsFirstTime", 1);
-        store.setString("ModeSelected", "Classic");
-        store.setInt("LevelSelected", 3);
-        store.setInt("Quality", quality);
-        store.setInt("ShadowToggle", quality == 2 ? 1 : 0);
-        sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-        sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-        sky::Time::reset();
-
-        sky::LoopOptions opts;
-        opts.headless = false;
-        auto loop = std::make_unique<sky::GameLoop>(opts);
-        sky::WindowConfig cfg;
-        cfg.width = 1280;
-        cfg.height = 720;
-        cfg.vsync = false;
-        std::string error;
-        auto window = sky::Window::open(cfg, nullptr, &error);
-        auto* rs = loop->system<sky::RenderSystem>();
-        if (!window || !rs || !rs->attachWindow(window->sdl(), window->glContext(), &error)) {
-            state.SkipWithError(("no GL window: " + error).c_str());
+        bench::WindowedCareer world(quality);
+        sky::GameLoop* loop = world.loop.get();
+        sky::Window* window = world.window.get();
+        sky::RenderSystem* rs = world.renderer;
+        if (!rs) {
+            state.SkipWithError(("no GL window: " + world.error).c_str());
         } else {
             sky::SceneManager::loadSceneNow(3);
             for (int i = 0; i < 10; ++i) loop->frame(1.0f / 60), window->swap();  // car spawned, shaders warm
@@ -67,12 +50,8 @@ void BM_CareerLevelQuality(benchmark::State& state) {
             state.counters["draw_calls"] = rs->stats().drawCalls;
             state.counters["shadow_casters"] = rs->stats().shadowCasters;
             state.SetLabel(std::string(quality == 2 ? "high" : "low") + " " + (const char*)glGetString(GL_RENDERER));
-            rs->detachWindow();
         }
-        loop.reset();
-        sky::KeyValueStore::setCurrent(nullptr);
     }
-    std::filesystem::remove_all(data);
 }
 // Argument: the stored quality, 0 low or 2 high.
 BENCHMARK(BM_CareerLevelQuality)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

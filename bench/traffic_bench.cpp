@@ -3,16 +3,13 @@
 // of the 1/60 s frame budget (the on frame less the off frame); it must stay under 25 %.
 #include <benchmark/benchmark.h>
 
+#include "BenchWorld.h"
+
 #include <chrono>
-#include <filesystem>
-#include <memory>
 
 #include "engine/app/GameLoop.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/missions/TrafficManager.h"
 
@@ -23,17 +20,9 @@ constexpr double kBudgetUs = 1e6 / 60.0;
 double offFrameUs = 0;  // from the run with traffic off
 
 void BM_FreeRoamTraffic(benchmark::State& state) {
-    sky::Log::setEcho(false);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "skyway-bench-XXXXXX").string();
-    std::filesystem::path data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path();
-    auto store = std::make_unique<sky::KeyValueStore>(data / "prefs.db");
-    sky::KeyValueStore::setCurrent(store.get());
-    store->setInt("IsFirstTime", 1);
-    store->setInt("TrafficState", (int)state.range(0));
-    sky::Resources::setAssetsDir(SKYWAY_ASSETS_DIR);
-    sky::SceneManager::loadBuildList(std::filesystem::path(SKYWAY_ASSETS_DIR) / "scenes" / "build.json");
-    sky::Time::reset();
-    auto loop = std::make_unique<sky::GameLoop>(sky::LoopOptions{});
+    bench::BenchWorld world;
+    world.store->setInt("TrafficState", (int)state.range(0));
+    sky::GameLoop* loop = world.loop.get();
     sky::SceneManager::loadSceneNow(kFreeRoam);
     for (int i = 0; i < 120; ++i) loop->frame(1.0f / 60.0f);  // the traffic gets going
     auto t0 = std::chrono::steady_clock::now();
@@ -45,11 +34,6 @@ void BM_FreeRoamTraffic(benchmark::State& state) {
     state.counters["frame_us"] = us;
     if (state.range(0) == 0) offFrameUs = us;
     else if (offFrameUs > 0) state.counters["traffic_share_pct"] = 100.0 * (us - offFrameUs) / kBudgetUs;
-    loop.reset();
-    sky::KeyValueStore::setCurrent(nullptr);
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_FreeRoamTraffic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
