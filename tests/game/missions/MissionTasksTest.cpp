@@ -124,30 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedTrapTest,
                          ::testing::Values(TrapCase{"Reached", 60, true, "110"}, TrapCase{"Short", 20, false, "70"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MissionTest, ASpeedTrapRunLostWhenTheTimeRunsOutAfterTheFirstTrap) {
-    Course c;
-    c.rings = line(4);
-    c.speedTrap = true;
-    c.timeMode = true;
-    c.speedTarget = 100;
-    writeCourse("Trap", c);
-    loadScene(json::array({mission(2, "Trap", 8, 0, 300)}));
-    startMission(0);
+// A speed-trap run of four rings against an 8 s clock, started.
+class TimedTrapTest : public MissionTest {
+protected:
+    void startTimedTrapRun() {
+        Course c;
+        c.rings = line(4);
+        c.speedTrap = true;
+        c.timeMode = true;
+        c.speedTarget = 100;
+        writeCourse("Trap", c);
+        loadScene(json::array({mission(2, "Trap", 8, 0, 300)}));
+        startMission(0);
+    }
+};
+
+TEST_F(TimedTrapTest, ASpeedTrapRunLostWhenTheTimeRunsOutAfterTheFirstTrap) {
+    startTimedTrapRun();
     run(9);
     EXPECT_FALSE(active("Lose PopUp")) << "before the first trap the countdown decides nothing";
     passRing(1, {0, 0, 10});
     EXPECT_TRUE(active("Lose PopUp")) << "a trap passed after the time is up loses";
 }
 
-TEST_F(MissionTest, ATrapAfterTheFirstLosesOnceTheCountdownEnds) {
-    Course c;
-    c.rings = line(4);
-    c.speedTrap = true;
-    c.timeMode = true;
-    c.speedTarget = 100;
-    writeCourse("Trap", c);
-    loadScene(json::array({mission(2, "Trap", 8, 0, 300)}));
-    startMission(0);
+TEST_F(TimedTrapTest, ATrapAfterTheFirstLosesOnceTheCountdownEnds) {
+    startTimedTrapRun();
     passRing(1, {0, 0, 10});
     EXPECT_FALSE(active("Lose PopUp"));
     run(8.5);
