@@ -1,8 +1,9 @@
 // A fixed 600-frame drive of Classic level 1 at 1280x720 in a window (vsync off), the
 // autopilot at the wheel and a fixed 1/60 s step, at the two qualities of the settings
 // panel: low ("Quality" 0, shadows off) and high ("Quality" 2, soft shadows). Reports the
-// median and 95th-percentile frame (update, draw and the driver's finish), the processor
-// time a frame takes on all threads together, and the machine:
+// median and 95th-percentile frame (update, draw and the driver's finish), where its time
+// goes (the game's update and draw calls, the rasteriser finishing them, the swap), the
+// triangles drawn, the processor time a frame takes on all threads together, and the machine:
 // its cores and the software rasteriser's thread count (LP_NUM_THREADS, or as many as
 // cores when unset). bench/frame_compare.sh runs it beside an older build in one go.
 //   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=DriveFrame
@@ -63,7 +64,7 @@ void BM_DriveFrame(benchmark::State& state) {
             state.SkipWithError(("no GL window: " + world.error).c_str());
         } else {
             stunts::AutopilotSystem::setEnabled(true);
-            std::vector<double> ms;
+            std::vector<double> ms, submit, raster, swap;
             ms.reserve(kFrames);
             double cpuMs = 0;
             for (auto _ : state) {
@@ -75,19 +76,33 @@ void BM_DriveFrame(benchmark::State& state) {
                 for (int i = 0; i < kFrames; ++i) {
                     auto t0 = std::chrono::steady_clock::now();
                     loop->frame(1.0f / 60);
+                    auto t1 = std::chrono::steady_clock::now();
+                    glFinish();
+                    auto t2 = std::chrono::steady_clock::now();
                     window->swap();
                     glFinish();
-                    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    auto t3 = std::chrono::steady_clock::now();
+                    submit.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    raster.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+                    swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+                    ms.push_back(std::chrono::duration<double, std::milli>(t3 - t0).count());
                 }
                 cpuMs = (processCpuMs() - cpu0) / kFrames;
             }
             stunts::AutopilotSystem::setEnabled(false);
             state.counters["median_ms"] = percentile(ms, 0.5);
             state.counters["p95_ms"] = percentile(ms, 0.95);
+            // The game's frame with its draw calls (and whatever the driver rasterises before
+            // it returns), the rest of the rasterising, and putting the picture on the screen.
+            state.counters["submit_ms"] = percentile(submit, 0.5);
+            state.counters["raster_ms"] = percentile(raster, 0.5);
+            state.counters["swap_ms"] = percentile(swap, 0.5);
             // The work a frame takes on all threads together: steadier than the clock on a
             // busy machine, where the rasteriser's threads wait for cores.
             state.counters["cpu_ms"] = cpuMs;
             state.counters["draw_calls"] = rs->stats().drawCalls;
+            state.counters["triangles"] = (double)rs->stats().triangles;
+            state.counters["shadow_triangles"] = (double)rs->stats().shadowTriangles;
             state.counters["cores"] = (double)std::thread::hardware_concurrency();
             const char* lp = std::getenv("LP_NUM_THREADS");
             state.counters["raster_threads"] = lp ? std::atof(lp) : (double)std::thread::hardware_concurrency();

@@ -88,6 +88,7 @@ void Inspector::draw(const RenderStatsView& stats) {
     }
     ImGui::Text("%.1f ms/frame  %d draw calls  %d instances (%d out of view)  %d shadow casters", stats.frameMs,
                 stats.drawCalls, stats.instances, stats.culled, stats.shadowCasters);
+    ImGui::Text("%ld triangles  %ld in the shadow map", stats.triangles, stats.shadowTriangles);
     int quality = QualitySettings::qualityLevel();
     if (ImGui::SliderInt("quality", &quality, 0, 2, QualitySettings::names()[quality].c_str()))
         QualitySettings::setQualityLevel(quality);

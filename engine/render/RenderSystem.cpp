@@ -193,6 +193,8 @@ void RenderSystem::render() {
     stats_.culled = counters.culled;
     stats_.shadowCasters = counters.shadowCasters;
     stats_.particles = counters.particles;
+    stats_.triangles = counters.triangles;
+    stats_.shadowTriangles = counters.shadowTriangles;
     stats_.frameMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 

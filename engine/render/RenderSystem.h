@@ -25,6 +25,8 @@ struct RenderStatsView {
     int culled = 0;         // mesh renderers the main passes left out as outside the view
     int shadowCasters = 0;
     int particles = 0;
+    long triangles = 0;        // submitted by the main passes
+    long shadowTriangles = 0;  // submitted to the shadow map
     float frameMs = 0;      // CPU time of the last render()
 };
 

@@ -143,6 +143,7 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
     if (shadows) {
         counters_.drawCalls += shadow_->drawCalls();
         counters_.shadowCasters += shadow_->casters();
+        counters_.shadowTriangles += shadow_->triangles();
     }
 
     RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();
@@ -368,6 +369,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
         glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)b.mesh->indices.size(), GL_UNSIGNED_INT, nullptr, (GLsizei)b.count);
         ++counters_.drawCalls;
         ++counters_.batches;
+        counters_.triangles += (long)(b.mesh->indices.size() / 3) * b.count;
     }
     glFrontFace(GL_CW);
 }

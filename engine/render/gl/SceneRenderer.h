@@ -31,6 +31,7 @@ struct FrameTarget {
 
 struct RenderCounters {
     int cameras = 0, drawCalls = 0, batches = 0, instances = 0, culled = 0, shadowCasters = 0, particles = 0;
+    long triangles = 0, shadowTriangles = 0;  // submitted by the main and shadow passes
 };
 
 class SceneRenderer {

@@ -86,6 +86,7 @@ void ShadowMap::ensure(int size) {
 
 bool ShadowMap::render(const Camera& cam, const Light& light, int size, float distance, unsigned instanceBuffer) {
     drawCalls_ = casters_ = 0;
+    triangles_ = 0;
     fit_ = fitShadow(cam, light.transform().forward(), distance, size);
     // The light's box holds every caster that can shade the view; of those, only the ones
     // whose shadow really falls into the view are drawn (what stands behind the camera
@@ -123,6 +124,7 @@ bool ShadowMap::render(const Camera& cam, const Light& light, int size, float di
         bindInstances(instanceBuffer, (size_t)b.first * sizeof(InstanceData));
         glDrawElementsInstanced(GL_TRIANGLES, (GLsizei)b.mesh->indices.size(), GL_UNSIGNED_INT, nullptr, (GLsizei)b.count);
         ++drawCalls_;
+        triangles_ += (long)(b.mesh->indices.size() / 3) * b.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);

@@ -39,6 +39,7 @@ public:
     int size() const { return size_; }
     int drawCalls() const { return drawCalls_; }
     int casters() const { return casters_; }
+    long triangles() const { return triangles_; }
 
 private:
     void ensure(int size);
@@ -48,6 +49,7 @@ private:
     DrawList list_;
     std::unique_ptr<Program> program_;
     int drawCalls_ = 0, casters_ = 0;
+    long triangles_ = 0;
 };
 
 }  // namespace sky::gl
