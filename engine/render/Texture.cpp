@@ -66,6 +66,14 @@ void Texture::setImage(RgbaImage image) {
 
 void Texture::touch() { version_ = gNextVersion++; }
 
+const AlphaCoverage& Texture::alphaCoverage() const {
+    if (coverageVersion_ != version_) {
+        coverage_ = AlphaCoverage::of(image_);
+        coverageVersion_ = version_;
+    }
+    return coverage_;
+}
+
 unsigned Texture::nativeHandle() const { return gl::textureName(*this); }
 
 }  // namespace sky

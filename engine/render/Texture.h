@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/AlphaCoverage.h"
 #include "engine/core/Asset.h"
 #include "engine/core/RgbaImage.h"
 
@@ -47,6 +48,9 @@ public:
     // there is no GL context (headless) or the texture is empty.
     unsigned nativeHandle() const;
 
+    // Where the picture shows at all, worked out on first use (empty for render targets).
+    const AlphaCoverage& alphaCoverage() const;
+
     uint64_t version() const { return version_; }
     GpuSlot& gpu() const { return *gpu_; }
 
@@ -57,6 +61,8 @@ private:
     RgbaImage image_;
     uint64_t version_ = 0;
     std::unique_ptr<GpuSlot> gpu_;
+    mutable AlphaCoverage coverage_;
+    mutable uint64_t coverageVersion_ = 0;
 };
 
 }  // namespace sky

@@ -59,6 +59,8 @@ void Image::draw(UiDrawContext& ctx, const UiFrame& frame, float groupAlpha) con
     if (imageType == ImageType::Filled)
         UiDrawer::drawFan(ctx, frame, lo, hi, FillGeometry::polygon(fillMethod, fillOrigin, fillAmount(), fillClockwise), tex,
                           UiDrawer::pack(c));
+    else if (imageType == ImageType::Simple)
+        UiDrawer::drawPicture(ctx, frame, lo, hi, tex, UiDrawer::pack(c));
     else
         UiDrawer::drawFan(ctx, frame, lo, hi, kWhole, tex, UiDrawer::pack(c));
 }

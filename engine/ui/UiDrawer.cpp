@@ -39,12 +39,11 @@ ImU32 UiDrawer::pack(const Color& c) {
            (b(c.r) << IM_COL32_R_SHIFT);
 }
 
-void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
-                       const std::vector<glm::vec2>& fan, const SpriteTexture& tex, ImU32 colour) {
-    if (fan.size() < 3) return;
-    ImDrawList& list = *ctx.list;
+namespace {
+// The fan's triangles into the list, with the texture already current.
+void writeFan(ImDrawList& list, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+              const std::vector<glm::vec2>& fan, const SpriteTexture& tex, ImU32 colour) {
     const bool textured = tex.texture != nullptr;
-    if (textured) list.PushTextureID(tex.texture);
     const ImVec2 white = list._Data->TexUvWhitePixel;
     const int n = (int)fan.size();
     list.PrimReserve((n - 2) * 3, n);
@@ -60,7 +59,50 @@ void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2
         list.PrimWriteIdx((ImDrawIdx)(first + i - 1));
         list.PrimWriteIdx((ImDrawIdx)(first + i));
     }
-    if (textured) list.PopTextureID();
+}
+}  // namespace
+
+void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+                       const std::vector<glm::vec2>& fan, const SpriteTexture& tex, ImU32 colour) {
+    if (fan.size() < 3) return;
+    ImDrawList& list = *ctx.list;
+    if (tex.texture) list.PushTextureID(tex.texture);
+    writeFan(list, frame, lo, hi, fan, tex, colour);
+    if (tex.texture) list.PopTextureID();
+}
+
+void UiDrawer::drawPicture(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+                           const SpriteTexture& tex, ImU32 colour) {
+    static const std::vector<glm::vec2> kWhole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const AlphaCoverage* cover = tex.coverage;
+    // Shrunk on screen, its mipmaps spread a pixel further than the cells allow for.
+    const glm::vec2 onScreen(glm::length(frame.screenPoint({hi.x, lo.y}) - frame.screenPoint(lo)),
+                             glm::length(frame.screenPoint({lo.x, hi.y}) - frame.screenPoint(lo)));
+    const bool shrunk = onScreen.x < tex.size.x * 0.99f || onScreen.y < tex.size.y * 0.99f;
+    if (!tex.texture || !cover || cover->empty() || cover->shownFraction > 0.75f || shrunk) {
+        drawFan(ctx, frame, lo, hi, kWhole, tex, colour);
+        return;
+    }
+    // Each row of cells (top first) as its runs of shown cells; unit y runs bottom up.
+    ImDrawList& list = *ctx.list;
+    list.PushTextureID(tex.texture);
+    std::vector<glm::vec2> quad(4);
+    for (int r = 0; r < cover->rows; ++r) {
+        const float top = 1.0f - (float)r / (float)cover->rows, bottom = 1.0f - (float)(r + 1) / (float)cover->rows;
+        for (int c = 0; c < cover->columns;) {
+            if (!cover->shown(c, r)) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < cover->columns && cover->shown(end, r)) ++end;
+            const float left = (float)c / (float)cover->columns, right = (float)end / (float)cover->columns;
+            quad[0] = {left, bottom}, quad[1] = {right, bottom}, quad[2] = {right, top}, quad[3] = {left, top};
+            writeFan(list, frame, lo, hi, quad, tex, colour);
+            c = end;
+        }
+    }
+    list.PopTextureID();
 }
 
 void UiDrawer::drawCanvas(Canvas& canvas, UiDrawContext& ctx) {

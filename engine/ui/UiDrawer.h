@@ -11,6 +11,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/AlphaCoverage.h"
 #include "engine/ui/Text.h"
 
 namespace sky {
@@ -24,6 +25,7 @@ struct SpriteTexture {
     glm::vec2 uvMin{0, 0};          // ImGui texture coordinates (0,0 top left)
     glm::vec2 uvMax{1, 1};
     glm::vec2 size{0, 0};           // the sprite's size in pixels, for preserveAspect
+    const AlphaCoverage* coverage = nullptr;  // where the picture shows, when known
 };
 
 struct UiDrawContext {
@@ -50,6 +52,10 @@ public:
     // `tex` (or the atlas's white pixel) and tinted with `colour`.
     static void drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
                         const std::vector<glm::vec2>& unitFan, const SpriteTexture& tex, ImU32 colour);
+    // The whole textured rectangle lo..hi, as the runs of cells where the picture shows
+    // when that is well under all of it (one quad otherwise).
+    static void drawPicture(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+                            const SpriteTexture& tex, ImU32 colour);
 };
 
 }  // namespace sky
