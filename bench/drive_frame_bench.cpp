@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "engine/app/GameLoop.h"
@@ -40,6 +41,13 @@ double processCpuMs() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Processor time of the calling thread alone (the game's update and draw calls), in ms.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -66,13 +74,13 @@ void BM_DriveFrame(benchmark::State& state) {
             stunts::AutopilotSystem::setEnabled(true);
             std::vector<double> ms, submit, raster, swap;
             ms.reserve(kFrames);
-            double cpuMs = 0;
+            double cpuMs = 0, mainCpuMs = 0;
             for (auto _ : state) {
                 ms.clear();
                 sky::SceneManager::loadSceneNow(3);
                 for (int i = 0; i < 10; ++i) loop->frame(1.0f / 60), window->swap();  // car spawned, shaders warm
                 glFinish();
-                const double cpu0 = processCpuMs();
+                const double cpu0 = processCpuMs(), main0 = threadCpuMs();
                 for (int i = 0; i < kFrames; ++i) {
                     auto t0 = std::chrono::steady_clock::now();
                     loop->frame(1.0f / 60);
@@ -88,6 +96,7 @@ void BM_DriveFrame(benchmark::State& state) {
                     ms.push_back(std::chrono::duration<double, std::milli>(t3 - t0).count());
                 }
                 cpuMs = (processCpuMs() - cpu0) / kFrames;
+                mainCpuMs = (threadCpuMs() - main0) / kFrames;
             }
             stunts::AutopilotSystem::setEnabled(false);
             state.counters["median_ms"] = percentile(ms, 0.5);
@@ -100,6 +109,9 @@ void BM_DriveFrame(benchmark::State& state) {
             // The work a frame takes on all threads together: steadier than the clock on a
             // busy machine, where the rasteriser's threads wait for cores.
             state.counters["cpu_ms"] = cpuMs;
+            // Of it, the game's own thread: its update, its draw calls and the driver's
+            // vertex and triangle work, which no rasteriser thread shares.
+            state.counters["main_cpu_ms"] = mainCpuMs;
             state.counters["draw_calls"] = rs->stats().drawCalls;
             state.counters["triangles"] = (double)rs->stats().triangles;
             state.counters["shadow_triangles"] = (double)rs->stats().shadowTriangles;

@@ -133,9 +133,15 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         if (b.count != 1) return true;
         return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
     });
+    // Far to near; neighbours in that order that share mesh and material (a bank of clouds)
+    // go in one instanced draw, whose instances are drawn in the same order.
     for (const Item& it : blended) {
-        transparent.push_back({it.mesh, it.material, it.state->mirrored, it.receive, (uint32_t)instances.size(), 1});
+        DrawBatch* last = transparent.empty() ? nullptr : &transparent.back();
+        if (!last || last->mesh != it.mesh || last->material != it.material || last->mirrored != it.state->mirrored ||
+            last->receiveShadows != it.receive)
+            transparent.push_back({it.mesh, it.material, it.state->mirrored, it.receive, (uint32_t)instances.size(), 0});
         push(it);
+        transparent.back().count++;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
@@ -194,19 +196,19 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     prepareFrame(cam, shadows);
-    drawBatches(list_.opaque, shadows);
+    if (!getenv("SKY_NO_OPAQUE")) drawBatches(list_.opaque, shadows);
 
-    if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam);
+    if (cam.clearFlags == CameraClearFlags::Skybox && !getenv("SKY_NO_SKY")) drawSky(cam);
 
     if (!list_.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         program_ = nullptr;  // the sky's program is in use now
-        drawBatches(list_.transparent, shadows);
+        if (!getenv("SKY_NO_TRANSP")) drawBatches(list_.transparent, shadows);
         glDepthMask(GL_TRUE);
     }
-    drawParticles(cam);
+    if (!getenv("SKY_NO_PART")) drawParticles(cam);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
@@ -370,6 +372,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
         ++counters_.drawCalls;
         ++counters_.batches;
         counters_.triangles += (long)(b.mesh->indices.size() / 3) * b.count;
+        if (getenv("SKY_DUMP") && frameSerial_ % 200 == 0) fprintf(stderr, "batch %s x%d tris %zu\n", b.mesh->name().c_str(), (int)b.count, b.mesh->indices.size() / 3);
     }
     glFrontFace(GL_CW);
 }

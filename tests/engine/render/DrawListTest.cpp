@@ -82,15 +82,22 @@ TEST_F(DrawListTest, OnlyWhatTheCameraSeesAndOnlyCastersForShadows) {
 
 TEST_F(DrawListTest, TransparentThingsComeFarToNearAfterOpaque) {
     auto glass = sky::Material::create("Transparent", "Glass");
+    auto smoke = sky::Material::create("Transparent", "Smoke");
     box({0, 0, 10}, glass);
     box({0, 0, 30}, glass);
     box({0, 0, 20}, glass);
+    box({0, 0, 25}, smoke);
     box({0, 0, 5});
     sky::DrawList list = build();
-    ASSERT_EQ(list.transparent.size(), 3u);
     EXPECT_EQ(list.opaque.size(), 1u);
-    EXPECT_EQ(list.instances[list.transparent[0].first].model[3].z, 30.0f);
-    EXPECT_EQ(list.instances[list.transparent[2].first].model[3].z, 10.0f);
+    // Far to near; neighbours of one mesh and material share a draw (its instances keep the order).
+    ASSERT_EQ(list.transparent.size(), 3u);
+    std::vector<float> order;
+    for (const auto& b : list.transparent)
+        for (uint32_t i = 0; i < b.count; ++i) order.push_back(list.instances[b.first + i].model[3].z);
+    EXPECT_EQ(order, (std::vector<float>{30, 25, 20, 10}));
+    EXPECT_EQ(list.transparent[2].count, 2u);
+    EXPECT_EQ(list.transparent[1].material, smoke.get());
     EXPECT_TRUE(build(true).transparent.empty());
 }
 
