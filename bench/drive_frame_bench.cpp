@@ -1,6 +1,6 @@
 // A fixed 600-frame drive of Classic level 1 at 1280x720 in a window (vsync off), the
 // autopilot at the wheel and a fixed 1/60 s step, at the two qualities of the settings
-// panel: low ("Quality" 0, shadows off) and high ("Quality" 2, soft shadows). Reports the
+// panel: low ("Quality" 0, shadows off) and high ("Quality" 2, shadows from a 1024 map). Reports the
 // median and 95th-percentile frame (update, draw and the driver's finish), where its time
 // goes (the game's update and draw calls, the rasteriser finishing them, the swap), the
 // triangles drawn, the processor time a frame takes on all threads together, and the machine:

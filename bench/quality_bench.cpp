@@ -1,6 +1,6 @@
 // Frame time of Classic level 1 at 1280x720 through the real renderer, at the two
 // qualities of the settings panel: low ("Quality" 0, shadows off) and high ("Quality" 2,
-// soft shadows). The stored choice is applied by the level itself as it starts, as for a
+// shadows). The stored choice is applied by the level itself as it starts, as for a
 // player. Needs a display; run under a virtual one with Mesa's software renderer:
 //   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=Quality
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-// Frame time of a 3,000-box scene at 1280x720 through the real renderer: soft shadows at
+// Frame time of a 3,000-box scene at 1280x720 through the real renderer: shadows at
 // quality 2, and quality 0 (no shadows, no reflections) for comparison. Needs a display;
 // run under a virtual one with Mesa's software renderer:
 //   tests/render/with-display.sh build/bench/skyway_bench --benchmark_filter=Render

@@ -17,7 +17,6 @@ public:
 
     static bool shadowsEnabled() { return level_ > 0; }
     static bool reflectionsEnabled() { return level_ > 0; }
-    static bool softShadowsAllowed() { return level_ > 1; }
     // The map covers the view up to the shadow distance: near shadows (the car's, the
     // track's under it) get its texels, and a smaller map is cheaper to draw each frame.
     static int shadowMapSize() { return level_ >= 2 ? 1024 : level_ == 1 ? 512 : 0; }

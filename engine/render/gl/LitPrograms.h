@@ -1,5 +1,5 @@
 #pragma once
-// The lit programs, one a combination of features (shadow kind, texture, water, unlit,
+// The lit programs, one a combination of features (shadow, texture, water, unlit,
 // highlight, reflection kind, fog kind, rim light, clear coat), each
 // built the first time a draw needs it and kept for the context's life.
 #include <cstdint>
@@ -11,7 +11,7 @@ namespace sky::gl {
 class Program;
 
 struct LitFeatures {
-    int shadow = 0;    // 0 none, 1 hard, 2 soft
+    int shadow = 0;    // 0 none, 1 the shadow map
     bool texture = false, water = false, unlit = false, specular = false;
     int reflect = 0;   // 0 none, 1 the sky gradient, 2 a cube map
     int fog = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "engine/render/gl/SceneRenderer.h"
 
 #include <algorithm>
@@ -99,8 +97,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::buildDome() {
-    // Rings crowd toward the horizon, where the gradient changes fastest.
-    const int segments = 32, rings = 12;
+    // Rings crowd toward the horizon, where the gradient changes fastest. The gradient
+    // changes with height only (the sun is worked out per pixel), so few segments around
+    // do: each dome triangle costs the driver's thread as much as a mesh's.
+    const int segments = 16, rings = 10;
     std::vector<glm::vec3> dirs;
     std::vector<uint32_t> idx;
     for (int r = 0; r <= 2 * rings; ++r) {
@@ -196,19 +196,19 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     prepareFrame(cam, shadows);
-    if (!getenv("SKY_NO_OPAQUE")) drawBatches(list_.opaque, shadows);
+    drawBatches(list_.opaque, shadows);
 
-    if (cam.clearFlags == CameraClearFlags::Skybox && !getenv("SKY_NO_SKY")) drawSky(cam);
+    if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam);
 
     if (!list_.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         program_ = nullptr;  // the sky's program is in use now
-        if (!getenv("SKY_NO_TRANSP")) drawBatches(list_.transparent, shadows);
+        drawBatches(list_.transparent, shadows);
         glDepthMask(GL_TRUE);
     }
-    if (!getenv("SKY_NO_PART")) drawParticles(cam);
+    drawParticles(cam);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
@@ -227,7 +227,7 @@ void SceneRenderer::prepareFrame(Camera& cam, bool shadows) {
         f.toLight = -glm::normalize(light->transform().forward());
         f.lightColor = rgb(light->color) * light->intensity;
         f.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        if (shadows) f.shadowMode = light->shadows == LightShadows::Soft && QualitySettings::softShadowsAllowed() ? 2 : 1;
+        if (shadows) f.shadowMode = 1;  // hard and soft lights alike: one bilinear compare
     } else {
         f.toLight = glm::vec3(0, 1, 0);
         f.lightColor = glm::vec3(0.0f);
@@ -238,13 +238,11 @@ void SceneRenderer::prepareFrame(Camera& cam, bool shadows) {
         f.shadowMatrix = fit.sampleMatrix;
         f.normalOffset = light->shadowNormalBias * fit.texelWorld;
         f.shadowBias = light->shadowBias / fit.depthRange;
-        f.shadowTexel = glm::vec2(1.0f / (float)shadow_->size());
         shadow_->bindForSampling(1);
     } else {
         f.shadowMatrix = glm::mat4(1.0f);
         f.normalOffset = 0.0f;
         f.shadowBias = 0.0f;
-        f.shadowTexel = glm::vec2(0.0f);
     }
     f.ambient = SkyModel::ambient();
 
@@ -288,7 +286,6 @@ void SceneRenderer::applyFrame(Program& p) {
     p.set("uShadowMatrix", f.shadowMatrix);
     p.set("uNormalOffset", f.normalOffset);
     p.set("uShadowBias", f.shadowBias);
-    p.set("uShadowTexel", f.shadowTexel);
     p.set("uAmbientSky", f.ambient.sky);
     p.set("uAmbientEquator", f.ambient.equator);
     p.set("uAmbientGround", f.ambient.ground);
@@ -372,7 +369,6 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
         ++counters_.drawCalls;
         ++counters_.batches;
         counters_.triangles += (long)(b.mesh->indices.size() / 3) * b.count;
-        if (getenv("SKY_DUMP") && frameSerial_ % 200 == 0) fprintf(stderr, "batch %s x%d tris %zu\n", b.mesh->name().c_str(), (int)b.count, b.mesh->indices.size() / 3);
     }
     glFrontFace(GL_CW);
 }

@@ -57,7 +57,6 @@ private:
     struct FrameValues {
         glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
         glm::vec3 cameraPos{0.0f}, cameraForward{0, 0, 1}, toLight{0, 1, 0}, lightColor{0.0f}, rimColor{0.0f};
-        glm::vec2 shadowTexel{0.0f};
         float shadowStrength = 0, normalOffset = 0, shadowBias = 0;
         int shadowMode = 0, fogMode = 0;
         AmbientColors ambient;

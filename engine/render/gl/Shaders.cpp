@@ -137,7 +137,6 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;    // colour times intensity; black without a light
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
@@ -157,16 +156,9 @@ out vec4 fragColor;
 float shadowFactor() {
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // One bilinear compare: a 2x2-texel soft edge. Four more taps at edges cost an eighth
+    // of a high-quality frame on the software rasteriser for an edge no one could tell apart.
     float s = texture(uShadowMap, p);
-#if SHADOW == 2
-    // One bilinear compare tells fully lit or fully shadowed pixels from edges; only
-    // edges pay for four more, a soft 4x4-texel edge.
-    if (s > 0.0 && s < 1.0) {
-        vec2 o = uShadowTexel * 0.75;
-        s = (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
-             texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z))) * 0.25;
-    }
-#endif
     return 1.0 - uShadowStrength + uShadowStrength * s;
 }
 #endif
