@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlTextures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <vector>
@@ -14,6 +15,39 @@
 namespace sky::gl {
 namespace {
 unsigned gWhite = 0, gDot = 0;
+
+// The next smaller mip level: each pixel the average of (up to) 2x2 of the level above.
+std::vector<uint8_t> halve(const uint8_t* src, int w, int h, int& outW, int& outH) {
+    outW = std::max(1, w / 2), outH = std::max(1, h / 2);
+    std::vector<uint8_t> out((size_t)outW * outH * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                int sum = src[((size_t)y0 * w + x0) * 4 + c] + src[((size_t)y0 * w + x1) * 4 + c] +
+                          src[((size_t)y1 * w + x0) * 4 + c] + src[((size_t)y1 * w + x1) * 4 + c];
+                out[((size_t)y * outW + x) * 4 + c] = (uint8_t)((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+// Level 0 and, when asked, every smaller level worked out here. The driver's own
+// glGenerateMipmap renders the levels, and the software rasteriser then finishes the
+// frame so far and waits for it every time a draw samples the texture.
+void uploadLevels(GLenum target, int w, int h, const uint8_t* rgba, bool mips) {
+    glTexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mips) return;
+    std::vector<uint8_t> level;
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        int nw, nh;
+        level = halve(l == 1 ? rgba : level.data(), w, h, nw, nh);
+        w = nw, h = nh;
+        glTexImage2D(target, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+}
 
 void applySampling(GLenum target, FilterMode filter, WrapMode wrap, bool mipmaps) {
     GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -37,9 +71,9 @@ unsigned makeTexture(int w, int h, const uint8_t* rgba, FilterMode filter, WrapM
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    bool mips = filter != FilterMode::Point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // A render target (no pixels yet) has no levels: nothing would keep them up to date.
+    bool mips = filter != FilterMode::Point && rgba;
+    uploadLevels(GL_TEXTURE_2D, w, h, rgba, mips);
     applySampling(GL_TEXTURE_2D, filter, wrap, mips);
     return id;
 }
@@ -74,10 +108,8 @@ unsigned cubeMapName(const CubeMap& c) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int f = 0; f < 6; ++f) {
         const RgbaImage& img = c.faces()[f];
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, img.rgba.data());
+        uploadLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, img.width, img.height, img.rgba.data(), true);
     }
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})

@@ -431,6 +431,17 @@ void SceneRenderer::drawParticles(Camera& cam) {
     std::sort(order.begin(), order.end(), [&](ParticleSystem* a, ParticleSystem* b) {
         return glm::length(a->transform().position() - eye) > glm::length(b->transform().position() - eye);
     });
+    // Every system's quads in one upload, then one draw each from its part: writing the
+    // buffer again after a draw has used it makes the software driver finish the frame
+    // so far and wait for it.
+    particleVerts_.clear();
+    std::vector<std::pair<size_t, size_t>> parts;  // first vertex and count, as `order`
+    for (ParticleSystem* ps : order) {
+        size_t first = particleVerts_.size();
+        buildParticleQuads(*ps, eye, right, up, particleVerts_);
+        parts.emplace_back(first, particleVerts_.size() - first);
+    }
+    if (particleVerts_.empty()) return;
     Program& p = *particle_;
     p.use();
     p.set("uViewProj", cam.viewProjectionMatrix());
@@ -441,10 +452,11 @@ void SceneRenderer::drawParticles(Camera& cam) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    for (ParticleSystem* ps : order) {
-        particleVerts_.clear();
-        buildParticleQuads(*ps, eye, right, up, particleVerts_);
-        if (particleVerts_.empty()) continue;
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(particleVerts_.size() * sizeof(ParticleVertex)), particleVerts_.data(),
+                 GL_STREAM_DRAW);
+    for (size_t i = 0; i < order.size(); ++i) {
+        ParticleSystem* ps = order[i];
+        if (parts[i].second == 0) continue;
         counters_.particles += ps->particleCount();
         const Material* m = ps->material.get();
         bool additive = m && m->shaderKind() == ShaderKind::ParticlesAdditive;
@@ -457,9 +469,7 @@ void SceneRenderer::drawParticles(Camera& cam) {
         Color tint = m ? m->color() : Color::white();
         p.set("uColor", glm::vec4(tint.r, tint.g, tint.b, tint.a));
         p.set("uAdditive", additive ? 1 : 0);
-        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(particleVerts_.size() * sizeof(ParticleVertex)), particleVerts_.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, (GLsizei)particleVerts_.size());
+        glDrawArrays(GL_TRIANGLES, (GLint)parts[i].first, (GLsizei)parts[i].second);
         ++counters_.drawCalls;
     }
     glDepthMask(GL_TRUE);
