@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/GpuSlot.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlContext.h"
@@ -31,15 +32,25 @@ void applySampling(GLenum target, FilterMode filter, WrapMode wrap, bool mipmaps
     // No anisotropic filtering: it stalls the software renderer for seconds.
 }
 
+// A picture and, when asked, its smaller levels made on the CPU (glGenerateMipmap costs
+// the software renderer a shader compile per kind of texture, on the first frame).
+void uploadLevels(GLenum target, int w, int h, const uint8_t* rgba, bool mips) {
+    glTexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mips) return;
+    int level = 1;
+    for (const RgbaImage& m : mipChain(rgba, w, h))
+        glTexImage2D(target, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+}
+
 unsigned makeTexture(int w, int h, const uint8_t* rgba, FilterMode filter, WrapMode wrap) {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    bool mips = filter != FilterMode::Point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // A render target gets no smaller levels: nothing would make them again after a draw.
+    bool mips = filter != FilterMode::Point && rgba;
+    uploadLevels(GL_TEXTURE_2D, w, h, rgba, mips);
     applySampling(GL_TEXTURE_2D, filter, wrap, mips);
     return id;
 }
@@ -72,12 +83,11 @@ unsigned cubeMapName(const CubeMap& c) {
     glGenTextures(1, &slot.texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, slot.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int f = 0; f < 6; ++f) {
         const RgbaImage& img = c.faces()[f];
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, img.rgba.data());
+        uploadLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, img.width, img.height, img.rgba.data(), true);
     }
-    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
