@@ -12,6 +12,7 @@
 #include "engine/app/GameLoop.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowOpener.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Log.h"
@@ -159,16 +160,19 @@ int Application::main(int argc, char** argv) {
                              "skyway: no display found. Run with --headless, or start a virtual display (for "
                              "example: xvfb-run -a skyway ...)\n");
                 code = 2;
-            } else if (!loadFirstScene(cl)) {
-                code = 1;
             } else {
                 WindowOptions w;
                 w.width = cl.width;
                 w.height = cl.height;
                 w.frames = (int)cl.frames;
                 w.screenshot = cl.screenshot;
-                code = runWindowed(w, loop);
-                if (code == 0) code = exitStatus();
+                WindowOpener opener(windowConfig(w));  // opens while the scene loads
+                if (!loadFirstScene(cl)) {
+                    code = 1;
+                } else {
+                    code = runWindowed(w, loop, opener);
+                    if (code == 0) code = exitStatus();
+                }
             }
         }
         KeyValueStore::setCurrent(nullptr);
