@@ -54,6 +54,7 @@ for b in "${builds[@]}"; do
   prepare "$work/$who/warm" "$bin"
   for scene in 1 3; do start "$bin" "$work/$who/warm" "$work/$who/warm-cache" "$scene" >/dev/null; done
 done
+: >"$work/times"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 for ((i = 0; i < runs; ++i)); do
   for b in "${builds[@]}"; do
