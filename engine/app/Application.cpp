@@ -12,6 +12,7 @@
 #include "engine/app/GameLoop.h"
 #include "engine/app/ScenarioRunner.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowOpener.h"
 #include "engine/app/WindowedRunner.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Log.h"
@@ -124,6 +125,14 @@ int Application::main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
 
     try {
+        WindowOptions w;
+        w.width = cl.width;
+        w.height = cl.height;
+        w.frames = (int)cl.frames;
+        w.screenshot = cl.screenshot;
+        // A windowed run opens its window while the engine starts and the first scene loads.
+        std::unique_ptr<WindowOpener> opener;
+        if (!cl.headless && Window::displayAvailable()) opener = std::make_unique<WindowOpener>(windowConfig(w));
         ScratchDir scratch;
         std::filesystem::path data = cl.dataDir;
         if (data.empty() && !cl.scenario.empty()) {
@@ -154,7 +163,7 @@ int Application::main(int argc, char** argv) {
                 code = runner.run(cl.scenario);
             } else if (cl.headless) {
                 code = runHeadless(cl, loop);
-            } else if (!Window::displayAvailable()) {
+            } else if (!opener) {  // no display to open it on
                 std::fprintf(stderr,
                              "skyway: no display found. Run with --headless, or start a virtual display (for "
                              "example: xvfb-run -a skyway ...)\n");
@@ -162,12 +171,7 @@ int Application::main(int argc, char** argv) {
             } else if (!loadFirstScene(cl)) {
                 code = 1;
             } else {
-                WindowOptions w;
-                w.width = cl.width;
-                w.height = cl.height;
-                w.frames = (int)cl.frames;
-                w.screenshot = cl.screenshot;
-                code = runWindowed(w, loop);
+                code = runWindowed(w, loop, *opener);
                 if (code == 0) code = exitStatus();
             }
         }

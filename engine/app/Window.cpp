@@ -72,6 +72,9 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::release() { SDL_GL_MakeCurrent(window_, nullptr); }
+bool Window::makeCurrent() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+
 void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

@@ -32,6 +32,11 @@ public:
     void* glContext() const { return context_; }
     bool vsync() const { return vsync_; }
 
+    // Hands the GL context from one thread to another: release() where it was made,
+    // makeCurrent() where it is used next.
+    void release();
+    bool makeCurrent();
+
     void drawableSize(int& w, int& h) const;
     void swap();
     bool fullscreen() const;

@@ -8,6 +8,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
+#include "engine/app/WindowOpener.h"
 #include "engine/core/WindowEvents.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -44,19 +45,33 @@ static long msSinceLoad() {
     return (long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gLoaded).count();
 }
 
-int runWindowed(const WindowOptions& opts, GameLoop& loop) {
-    RenderSystem* rs = loop.system<RenderSystem>();
-    if (!rs || rs->headless()) {
-        std::fprintf(stderr, "skyway: the game loop was made headless; it cannot drive a window\n");
-        return 1;
-    }
+WindowConfig windowConfig(const WindowOptions& opts) {
     WindowConfig cfg;
     cfg.width = opts.width;
     cfg.height = opts.height;
     cfg.fullscreen = opts.fullscreen;
+    return cfg;
+}
+
+static RenderSystem* windowRenderer(GameLoop& loop) {
+    RenderSystem* rs = loop.system<RenderSystem>();
+    if (rs && !rs->headless()) return rs;
+    std::fprintf(stderr, "skyway: the game loop was made headless; it cannot drive a window\n");
+    return nullptr;
+}
+
+int runWindowed(const WindowOptions& opts, GameLoop& loop) {
+    if (!windowRenderer(loop)) return 1;
+    WindowOpener opener(windowConfig(opts));
+    return runWindowed(opts, loop, opener);
+}
+
+int runWindowed(const WindowOptions& opts, GameLoop& loop, WindowOpener& opener) {
+    RenderSystem* rs = windowRenderer(loop);
+    if (!rs) return 1;
     Window::Failure failure;
     std::string error;
-    std::unique_ptr<Window> window = Window::open(cfg, &failure, &error);
+    std::unique_ptr<Window> window = opener.take(&failure, &error);
     if (!window) {
         if (failure == Window::Failure::NoDisplay) std::fprintf(stderr, "%s\n", kNoDisplay);
         else std::fprintf(stderr, "skyway: %s. Run with --headless, or start a virtual display (for example: xvfb-run -a skyway ...)\n", error.c_str());

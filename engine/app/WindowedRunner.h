@@ -5,9 +5,12 @@
 // pauses the application (onApplicationPause(true)), regaining it resumes.
 #include <string>
 
+#include "engine/app/Window.h"
+
 namespace sky {
 
 class GameLoop;
+class WindowOpener;
 
 struct WindowOptions {
     int width = 1280;
@@ -21,5 +24,8 @@ struct WindowOptions {
 // 2 no display or no usable OpenGL 3.3 context (a message says what to do).
 // The loop must have been made with LoopOptions::headless = false.
 int runWindowed(const WindowOptions& options, GameLoop& loop);
+// The same with a window already on its way (opened while the first scene loaded).
+int runWindowed(const WindowOptions& options, GameLoop& loop, WindowOpener& opener);
+WindowConfig windowConfig(const WindowOptions& options);
 
 }  // namespace sky

@@ -1,6 +1,5 @@
 #include "engine/render/gl/GlTextures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/CubeMap.h"
 #include "engine/render/GpuSlot.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlContext.h"
@@ -15,39 +15,6 @@
 namespace sky::gl {
 namespace {
 unsigned gWhite = 0, gDot = 0;
-
-// The next smaller mip level: each pixel the average of (up to) 2x2 of the level above.
-std::vector<uint8_t> halve(const uint8_t* src, int w, int h, int& outW, int& outH) {
-    outW = std::max(1, w / 2), outH = std::max(1, h / 2);
-    std::vector<uint8_t> out((size_t)outW * outH * 4);
-    for (int y = 0; y < outH; ++y) {
-        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int x = 0; x < outW; ++x) {
-            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-            for (int c = 0; c < 4; ++c) {
-                int sum = src[((size_t)y0 * w + x0) * 4 + c] + src[((size_t)y0 * w + x1) * 4 + c] +
-                          src[((size_t)y1 * w + x0) * 4 + c] + src[((size_t)y1 * w + x1) * 4 + c];
-                out[((size_t)y * outW + x) * 4 + c] = (uint8_t)((sum + 2) / 4);
-            }
-        }
-    }
-    return out;
-}
-
-// Level 0 and, when asked, every smaller level worked out here. The driver's own
-// glGenerateMipmap renders the levels, and the software rasteriser then finishes the
-// frame so far and waits for it every time a draw samples the texture.
-void uploadLevels(GLenum target, int w, int h, const uint8_t* rgba, bool mips) {
-    glTexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (!mips) return;
-    std::vector<uint8_t> level;
-    for (int l = 1; w > 1 || h > 1; ++l) {
-        int nw, nh;
-        level = halve(l == 1 ? rgba : level.data(), w, h, nw, nh);
-        w = nw, h = nh;
-        glTexImage2D(target, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-    }
-}
 
 void applySampling(GLenum target, FilterMode filter, WrapMode wrap, bool mipmaps) {
     GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -65,13 +32,25 @@ void applySampling(GLenum target, FilterMode filter, WrapMode wrap, bool mipmaps
     // No anisotropic filtering: it stalls the software renderer for seconds.
 }
 
+// A picture and, when asked, its smaller levels made on the CPU. The driver's own
+// glGenerateMipmap costs the software renderer a shader compile per kind of texture on the
+// first frame, and the levels it renders make every later draw that samples the texture
+// finish the frame so far and wait for it.
+void uploadLevels(GLenum target, int w, int h, const uint8_t* rgba, bool mips) {
+    glTexImage2D(target, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!mips) return;
+    int level = 1;
+    for (const RgbaImage& m : mipChain(rgba, w, h))
+        glTexImage2D(target, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m.rgba.data());
+}
+
 unsigned makeTexture(int w, int h, const uint8_t* rgba, FilterMode filter, WrapMode wrap) {
     unsigned id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    // A render target (no pixels yet) has no levels: nothing would keep them up to date.
+    // A render target gets no smaller levels: nothing would make them again after a draw.
     bool mips = filter != FilterMode::Point && rgba;
     uploadLevels(GL_TEXTURE_2D, w, h, rgba, mips);
     applySampling(GL_TEXTURE_2D, filter, wrap, mips);
@@ -106,6 +85,7 @@ unsigned cubeMapName(const CubeMap& c) {
     glGenTextures(1, &slot.texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, slot.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (int f = 0; f < 6; ++f) {
         const RgbaImage& img = c.faces()[f];
         uploadLevels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, img.width, img.height, img.rgba.data(), true);
