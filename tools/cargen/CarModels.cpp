@@ -1,47 +1,16 @@
 #include "CarModels.h"
 
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "Shapes.h"
 
 namespace cargen {
+using toolmodel::groupsText;
+
 namespace {
 using Json = nlohmann::ordered_json;
-
-std::string number(double v) {
-    double r = std::round(v * 1000.0) / 1000.0;
-    if (r == 0) r = 0;  // no "-0"
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", r);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
-
-std::string groupsText(const std::vector<Group>& groups) {
-    std::string out = "{\"model\": {\"groups\": [\n";
-    bool first = true;
-    for (const Group& g : groups) {
-        if (g.indices.empty()) continue;
-        if (!first) out += ",\n";
-        first = false;
-        out += " {\"color\": \"" + g.color + "\",\n  \"positions\": [";
-        for (size_t i = 0; i < g.positions.size(); ++i)
-            out += (i ? "," : "") + number(g.positions[i].x) + "," + number(g.positions[i].y) + "," + number(g.positions[i].z);
-        out += "],\n  \"normals\": [";
-        for (size_t i = 0; i < g.normals.size(); ++i)
-            out += (i ? "," : "") + number(g.normals[i].x) + "," + number(g.normals[i].y) + "," + number(g.normals[i].z);
-        out += "],\n  \"indices\": [";
-        for (size_t i = 0; i < g.indices.size(); ++i) out += (i ? "," : "") + std::to_string(g.indices[i]);
-        out += "]}";
-    }
-    out += "\n]}}\n";
-    return out;
-}
 
 struct Reader {
     std::string where;

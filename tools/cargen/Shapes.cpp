@@ -4,61 +4,18 @@
 #include <cmath>
 
 namespace cargen {
+using toolmodel::addGrid;
+
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 add(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 normalized(V3 a) {
-    double l = std::sqrt(dot(a, a));
-    return l > 1e-12 ? V3{a.x / l, a.y / l, a.z / l} : V3{0, 1, 0};
-}
 
 // Signed power: keeps the sign, raises the size.
 double spow(double v, double e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
 
-// A grid of rows x cols points (cols wrap around) as triangles, facing outward: the shape is
-// closed, so its signed volume says which way the grid runs. Normals are the area-weighted
-// face normals around each point; points that share a place (poles, seams) share a normal.
-void addGrid(Group& g, const std::vector<V3>& pts, int rows, int cols) {
-    std::vector<uint32_t> tris;
-    for (int r = 0; r + 1 < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            uint32_t a = r * cols + c, b = r * cols + (c + 1) % cols, d = (r + 1) * cols + c, e = (r + 1) * cols + (c + 1) % cols;
-            tris.insert(tris.end(), {a, d, b, b, d, e});
-        }
-    double volume = 0;
-    for (size_t t = 0; t < tris.size(); t += 3) volume += dot(pts[tris[t]], cross(pts[tris[t + 1]], pts[tris[t + 2]]));
-    if (volume < 0)
-        for (size_t t = 0; t < tris.size(); t += 3) std::swap(tris[t + 1], tris[t + 2]);
-    std::vector<V3> acc(pts.size());
-    for (size_t t = 0; t < tris.size(); t += 3) {
-        V3 n = cross(sub(pts[tris[t + 1]], pts[tris[t]]), sub(pts[tris[t + 2]], pts[tris[t]]));
-        for (int k = 0; k < 3; ++k) acc[tris[t + k]] = add(acc[tris[t + k]], n);
-    }
-    // Points at the same place (a pole row) share one normal.
-    for (size_t i = 0; i < pts.size(); ++i)
-        for (size_t j = i + 1; j < pts.size() && j < i + (size_t)cols + 1; ++j) {
-            V3 d = sub(pts[i], pts[j]);
-            if (dot(d, d) < 1e-14) {
-                V3 s = add(acc[i], acc[j]);
-                acc[i] = acc[j] = s;
-            }
-        }
-    // Drop degenerate triangles (at the poles) and the points nothing uses stay harmless.
-    const uint32_t base = (uint32_t)g.positions.size();
-    for (size_t i = 0; i < pts.size(); ++i) {
-        g.positions.push_back(pts[i]);
-        g.normals.push_back(normalized(acc[i]));
-    }
-    for (size_t t = 0; t < tris.size(); t += 3) {
-        V3 n = cross(sub(pts[tris[t + 1]], pts[tris[t]]), sub(pts[tris[t + 2]], pts[tris[t]]));
-        if (dot(n, n) < 1e-16) continue;
-        for (int k = 0; k < 3; ++k) g.indices.push_back(base + tris[t + k]);
-    }
-}
 }  // namespace
 
 void addShell(Group& g, const ShellSpec& s) {

@@ -3,22 +3,15 @@
 // bodies, cabins, bumpers and lamps), lathed wheels and boxes. Each shape is wound so its
 // triangles face outward (clockwise seen from outside, as the engine wants) with smooth
 // normals; the same numbers always give the same shape.
-#include <cstdint>
-#include <string>
+#include <utility>
 #include <vector>
+
+#include "common/ModelGroups.h"
 
 namespace cargen {
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-
-// The triangles of one colour.
-struct Group {
-    std::string color;
-    std::vector<V3> positions, normals;
-    std::vector<uint32_t> indices;
-};
+using toolmodel::Group;
+using toolmodel::V3;
 
 struct ShellSpec {
     V3 center, size;            // full sizes along x, y, z

@@ -7,6 +7,8 @@
 #include "CourseBuilder.h"
 #include "Hazards.h"
 #include "Rng.h"
+#include "Scenery.h"
+#include "SceneryModels.h"
 
 namespace levelgen {
 namespace {
@@ -270,7 +272,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
         objects.push_back({{"name", "Camera Change"}, {"components", Json::array({{{"type", "CameraChange"}}})}});
     }
 
-    // Clouds drifting under the course.
+    // Clouds drifting under the course: one low-poly model, so the bank draws in one call.
     Json clouds = Json::array();
     int cloudCount = 8 + (int)(course.pathPos / 150);
     for (int i = 0; i < cloudCount; ++i) {
@@ -281,11 +283,13 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
                           {"rotation", Json::array({0.0, std::round(rng.range(0, 180)), 0.0})},
                           {"scale", vec(size)},
                           {"components", Json::array({{{"type", "MeshRenderer"},
-                                                       {"fields", {{"mesh", "Sphere"},
+                                                       {"fields", {{"model", kCloudModel},
                                                                    {"sharedMaterial", course.palette().deco},
                                                                    {"castShadows", false}}}}})}});
     }
     objects.push_back({{"name", "Clouds"}, {"children", clouds}});
+    SceneryPlan scenery = planScenery(desc, sky, course);
+    objects.push_back(scenery.object);
 
     Json scene;
     scene["settings"] = settingsFor(desc, sky, course);
@@ -297,7 +301,7 @@ LevelScene buildLevel(const LevelSpec& desc, const SkySet& sky) {
     out.summary.length = course.pathPos;
     out.summary.pieces = pieces;
     out.summary.checkpoints = (int)course.checkpoints().size();
-    out.summary.objects = course.objectCount() + cloudCount + marks.size() + 9;
+    out.summary.objects = course.objectCount() + cloudCount + scenery.rocks + marks.size() + 10;
     double top = 0;
     for (const LinePoint& p : course.line()) top = std::max(top, p.pos.y);
     out.summary.maxHeight = top;

@@ -1,7 +1,10 @@
-// Writes the career level scenes from the level description:
+// Writes the career level scenes from the level description, or the models they use
+// (distant scenery, clouds) into a resources folder:
 //   skyway-levelgen DESCRIPTION OUTPUT_FOLDER [--level N]
+//   skyway-levelgen --models RESOURCES_FOLDER
 // The same description always gives the same bytes; the committed scenes in
-// assets/scenes/levels/ are checked against a fresh run.
+// assets/scenes/levels/ and models in assets/resources/Levels/Models/ are checked
+// against a fresh run.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,10 +13,31 @@
 
 #include "Description.h"
 #include "LevelScene.h"
+#include "SceneryModels.h"
+
+namespace {
+int writeModels(const std::filesystem::path& out) {
+    for (const auto& [name, body] : levelgen::sceneryModelFiles()) {
+        std::filesystem::path file = out / name;
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f << body;
+        if (!f.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+            return 1;
+        }
+        std::printf("%s  %zu bytes\n", name.c_str(), body.size());
+    }
+    return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--models") == 0) return writeModels(argv[2]);
     if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--level") == 0)) {
-        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER [--level N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT_FOLDER [--level N]\n       %s --models RESOURCES_FOLDER\n", argv[0],
+                     argv[0]);
         return 2;
     }
     int only = argc == 5 ? std::atoi(argv[4]) : 0;

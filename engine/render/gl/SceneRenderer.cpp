@@ -40,7 +40,9 @@ void setSkyUniforms(Program& p, const Material* skyMat) {
     SkyColors s = SkyModel::colorsOf(skyMat);
     p.set("uSkyTop", s.top);
     p.set("uSkyHorizon", s.horizon);
-    p.set("uSkyBottom", s.bottom);
+    // With fog on, the sky under the horizon is the haze far things fade into: it goes down
+    // into the fog's colour, so scenery and pillars far below end without an edge.
+    p.set("uSkyBottom", RenderSettings::fog() ? rgb(RenderSettings::fogColor()) : s.bottom);
     p.set("uSkySun", s.sun);
     p.set("uToSun", SkyModel::toSun());
     p.set("uSkyExponent", s.exponent);
