@@ -50,6 +50,11 @@ bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboa
 
 void ImGuiLayer::beginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the GPU once the first frame has begun: its CPU pixels (alpha and
+    // RGBA, about 3 MB with the large font) are not read again; the backend rebuilds them
+    // should it ever upload the atlas anew.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;

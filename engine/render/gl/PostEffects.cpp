@@ -9,23 +9,26 @@
 namespace sky::gl {
 
 PostEffects::PostEffects()
-    : blur_(std::make_unique<Program>("radial blur", shaders::kFullscreenVertex, shaders::kRadialBlurFragment)),
-      copy_(std::make_unique<Program>("copy", shaders::kFullscreenVertex, shaders::kCopyFragment)) {
+    : blur_(std::make_unique<Program>("radial blur", shaders::kFullscreenVertex, shaders::kRadialBlurFragment)) {
     glGenVertexArrays(1, &vao_);
 }
 
 PostEffects::~PostEffects() {
+    releaseScratch();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void PostEffects::releaseScratch() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (color_) glDeleteTextures(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
+    framebuffer_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
 }
 
 unsigned PostEffects::scratch(int w, int h) {
     if (framebuffer_ && w == width_ && h == height_) return framebuffer_;
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    releaseScratch();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -67,17 +70,6 @@ void PostEffects::radialBlur(unsigned src, const glm::vec2& center, float intens
     blur_->set("uCenter", center);
     blur_->set("uIntensity", intensity);
     blur_->set("uSamples", std::clamp(samples, 2, 32));
-    drawFullscreen();
-}
-
-void PostEffects::copy(unsigned src) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    copy_->use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, src);
-    copy_->set("uSource", 0);
     drawFullscreen();
 }
 

@@ -148,6 +148,7 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
 
     RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();
     unsigned scratch = blur && blur->active() ? post_->scratch(w, h) : 0;
+    if (blur && !blur->active()) post_->releaseScratch();
     if (scratch) {
         glBindFramebuffer(GL_FRAMEBUFFER, scratch);
         glViewport(0, 0, w, h);
