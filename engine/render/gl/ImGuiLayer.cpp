@@ -24,7 +24,11 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     ImFont* large = nullptr;
     if (std::filesystem::exists(fontPath())) {
         regular = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::regularSize());
-        large = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::largeSize());
+        // Sideways oversampling sharpens the sub-pixel placement of small glyphs; at the large
+        // size it shows no difference and would triple that font's share of the atlas.
+        ImFontConfig once;
+        once.OversampleH = 1;
+        large = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::largeSize(), &once);
     }
     if (!regular) {
         Log::warning(std::string("UI font ") + fontPath() + " not found (package fonts-dejavu-core); using ImGui's own");
