@@ -78,7 +78,13 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() { destroyWorld(); }
 
 void PhysicsWorld::createWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 contact manifolds and as many collision algorithms) hold
+    // about 4 MB, every page touched, for far more contacts than a scene of this game keeps;
+    // past a pool Bullet takes from the heap, so smaller ones lose nothing.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Pairs kept sorted by the proxies' creation order, so the order contacts are solved in
     // (and with it every deterministic drive) does not hang on the shape of the broadphase

@@ -37,6 +37,10 @@ Program::Program(const char* name, const std::string& vertex, const std::string&
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
+    // Detached, the shader objects really go: attached, the driver would keep their source
+    // and compiled form for the program's whole life.
+    glDetachShader(id_, vs);
+    glDetachShader(id_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     int ok = 0;

@@ -24,7 +24,11 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     ImFont* large = nullptr;
     if (std::filesystem::exists(fontPath())) {
         regular = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::regularSize());
-        large = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::largeSize());
+        // Sideways oversampling sharpens the sub-pixel placement of small glyphs; at the large
+        // size it shows no difference and would triple that font's share of the atlas.
+        ImFontConfig once;
+        once.OversampleH = 1;
+        large = io.Fonts->AddFontFromFileTTF(fontPath(), Fonts::largeSize(), &once);
     }
     if (!regular) {
         Log::warning(std::string("UI font ") + fontPath() + " not found (package fonts-dejavu-core); using ImGui's own");
@@ -50,6 +54,11 @@ bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboa
 
 void ImGuiLayer::beginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
+    // The font atlas is on the GPU once the first frame has begun: its CPU pixels (alpha and
+    // RGBA, about 3 MB with the large font) are not read again; the backend rebuilds them
+    // should it ever upload the atlas anew.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;

@@ -9,46 +9,38 @@
 namespace sky::gl {
 
 PostEffects::PostEffects()
-    : blur_(std::make_unique<Program>("radial blur", shaders::kFullscreenVertex, shaders::kRadialBlurFragment)),
-      copy_(std::make_unique<Program>("copy", shaders::kFullscreenVertex, shaders::kCopyFragment)) {
+    : blur_(std::make_unique<Program>("radial blur", shaders::kFullscreenVertex, shaders::kRadialBlurFragment)) {
     glGenVertexArrays(1, &vao_);
 }
 
 PostEffects::~PostEffects() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    releaseCapture();
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-unsigned PostEffects::scratch(int w, int h) {
-    if (framebuffer_ && w == width_ && h == height_) return framebuffer_;
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+void PostEffects::releaseCapture() {
     if (color_) glDeleteTextures(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    width_ = w;
-    height_ = h;
-    if (!ok) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        framebuffer_ = 0;
+    color_ = 0;
+    width_ = height_ = 0;
+}
+
+unsigned PostEffects::capture(int x, int y, int w, int h) {
+    if (!color_ || w != width_ || h != height_) {
+        releaseCapture();
+        glGenTextures(1, &color_);
+        glBindTexture(GL_TEXTURE_2D, color_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        width_ = w;
+        height_ = h;
     }
-    return framebuffer_;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    return color_;
 }
 
 void PostEffects::drawFullscreen() {
@@ -67,17 +59,6 @@ void PostEffects::radialBlur(unsigned src, const glm::vec2& center, float intens
     blur_->set("uCenter", center);
     blur_->set("uIntensity", intensity);
     blur_->set("uSamples", std::clamp(samples, 2, 32));
-    drawFullscreen();
-}
-
-void PostEffects::copy(unsigned src) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    copy_->use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, src);
-    copy_->set("uSource", 0);
     drawFullscreen();
 }
 

@@ -151,23 +151,17 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
     }
 
     RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();
-    unsigned scratch = blur && blur->active() ? post_->scratch(w, h) : 0;
-    if (scratch) {
-        glBindFramebuffer(GL_FRAMEBUFFER, scratch);
-        glViewport(0, 0, w, h);
-        glDisable(GL_SCISSOR_TEST);
-        drawScene(cam, w, h, shadows);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glViewport(x, y, w, h);
-        post_->radialBlur(post_->scratchTexture(), blur->center, blur->intensity, blur->samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    drawScene(cam, w, h, shadows);
+    glDisable(GL_SCISSOR_TEST);
+    if (blur && blur->active()) {
+        post_->radialBlur(post_->capture(x, y, w, h), blur->center, blur->intensity, blur->samples);
         ++counters_.drawCalls;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        drawScene(cam, w, h, shadows);
-        glDisable(GL_SCISSOR_TEST);
+    } else if (blur) {
+        post_->releaseCapture();
     }
 }
 

@@ -388,11 +388,4 @@ void main() {
 }
 )";
 
-const std::string kCopyFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uSource;
-out vec4 fragColor;
-void main() { fragColor = texture(uSource, vUv); }
-)";
-
 }  // namespace sky::gl::shaders

@@ -16,6 +16,5 @@ extern const std::string kSkyFragment;
 extern const std::string kParticleVertex;
 extern const std::string kParticleFragment;
 extern const std::string kRadialBlurFragment;
-extern const std::string kCopyFragment;
 
 }  // namespace sky::gl::shaders
