@@ -113,8 +113,10 @@ void BM_DriveFrame(benchmark::State& state) {
             // vertex and triangle work, which no rasteriser thread shares.
             state.counters["main_cpu_ms"] = mainCpuMs;
             state.counters["draw_calls"] = rs->stats().drawCalls;
+#ifndef SKYWAY_OLDER_TREE  // bench/frame_compare.sh's older build counts no triangles
             state.counters["triangles"] = (double)rs->stats().triangles;
             state.counters["shadow_triangles"] = (double)rs->stats().shadowTriangles;
+#endif
             state.counters["cores"] = (double)std::thread::hardware_concurrency();
             const char* lp = std::getenv("LP_NUM_THREADS");
             state.counters["raster_threads"] = lp ? std::atof(lp) : (double)std::thread::hardware_concurrency();

@@ -7,8 +7,8 @@
 # with this tree's drive benchmark and its bench world added); this tree's build is the one
 # scripts/test makes (build/test, or SKYWAY_BUILD_DIR).
 # The two run by turns, ROUNDS times each (default 3); the table shows each one's best median
-# and p95 at low and high quality, the processor time a frame takes on all threads, the core
-# count and the rasteriser's thread count (LP_NUM_THREADS, else one a core).
+# and p95 at low and high quality, the processor time a frame takes on all threads and on the
+# game thread, the core count and the rasteriser's thread count (LP_NUM_THREADS, else one a core).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 base="${1:-67086cd}"
@@ -27,7 +27,8 @@ if [ ! -x "$out/build/bench/skyway_bench" ] || [ "$(cat "$out/commit" 2>/dev/nul
     git -C "$here" archive "$base" | tar -x -C "$src"
   fi
   cp "$here/bench/drive_frame_bench.cpp" "$here/bench/BenchWorld.h" "$here/bench/BenchWorld.cpp" "$src/bench/"
-  cmake -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWAY_TESTS=OFF >/dev/null
+  cmake -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWAY_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS=-DSKYWAY_OLDER_TREE >/dev/null
   cmake --build "$out/build" -j"$jobs" --target skyway_bench >/dev/null
   echo "$base" >"$out/commit"
 fi
@@ -58,10 +59,11 @@ for f in sorted(glob.glob(os.path.join(sys.argv[1], "*.json"))):
         if key not in best or b["median_ms"] < best[key]["median_ms"]:
             best[key] = b
 print("machine: %d cores, software rasteriser threads %d, %s" % machine)
-print("%-7s %-5s %10s %8s %14s %11s" % ("build", "qual", "median ms", "p95 ms", "cpu ms/frame", "draw calls"))
+print("%-7s %-5s %10s %8s %14s %13s %11s" % ("build", "qual", "median ms", "p95 ms", "cpu ms/frame", "game thread", "draw calls"))
 for q in ("low", "high"):
     for who in ("before", "after"):
         b = best.get((who, q))
         if b:
-            print("%-7s %-5s %10.2f %8.2f %14.2f %11d" % (who, q, b["median_ms"], b["p95_ms"], b["cpu_ms"], b["draw_calls"]))
+            print("%-7s %-5s %10.2f %8.2f %14.2f %13.2f %11d" % (who, q, b["median_ms"], b["p95_ms"], b["cpu_ms"],
+                                                             b.get("main_cpu_ms", 0), b["draw_calls"]))
 PY
