@@ -1,5 +1,9 @@
 #include "engine/app/GameLoop.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -15,6 +19,11 @@ GameLoop::GameLoop(const LoopOptions& options) {
         if (auto s = r.factory(options)) systems_.push_back(std::move(s));
     sceneListener_ = SceneManager::addSceneLoadedListener([this](Scene& s) {
         for (auto& sys : systems_) sys->sceneLoaded(s);
+        // Loading frees the last scene and the parse's scratch: hand those pages back
+        // instead of keeping them resident for the rest of the level (a tenth of a ms).
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     });
 }
 
