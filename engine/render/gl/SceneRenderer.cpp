@@ -193,6 +193,10 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
     glDisable(GL_BLEND);
     prepareFrame(cam, shadows);
     drawBatches(list_.opaque, shadows);
+    // Hand the opaque pass to the rasteriser's threads now: they shade it while this thread
+    // goes on with the sky, see-through things, particles and the UI (the software driver
+    // otherwise starts on the frame only at the swap).
+    glFlush();
 
     if (cam.clearFlags == CameraClearFlags::Skybox) drawSky(cam);
 
