@@ -1,18 +1,26 @@
 #include "engine/app/WindowOpener.h"
 
+#include <SDL2/SDL.h>
+
 namespace sky {
 
-WindowOpener::WindowOpener(WindowConfig config) {
-    thread_ = std::thread([this, config = std::move(config)] {
-        window_ = Window::open(config, &failure_, &error_);
-        if (window_) window_->release();  // current on one thread at a time
-    });
+WindowOpener::WindowOpener(WindowConfig config) : config_(std::move(config)) {
+    thread_ = SDL_CreateThread(&WindowOpener::run, "window", this);
+    if (!thread_) run(this);  // no thread to be had: open it here and now
+}
+
+int WindowOpener::run(void* self) {
+    auto* o = static_cast<WindowOpener*>(self);
+    o->window_ = Window::open(o->config_, &o->failure_, &o->error_);
+    if (o->window_) o->window_->release();  // current on one thread at a time
+    return 0;
 }
 
 WindowOpener::~WindowOpener() { wait(); }
 
 void WindowOpener::wait() {
-    if (thread_.joinable()) thread_.join();
+    if (thread_) SDL_WaitThread(thread_, nullptr);
+    thread_ = nullptr;
 }
 
 std::unique_ptr<Window> WindowOpener::take(Window::Failure* failure, std::string* error) {

@@ -7,9 +7,10 @@
 // game is built for.
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/app/Window.h"
+
+struct SDL_Thread;
 
 namespace sky {
 
@@ -24,9 +25,11 @@ public:
     std::unique_ptr<Window> take(Window::Failure* failure, std::string* error);
 
 private:
+    static int run(void* self);
     void wait();
 
-    std::thread thread_;
+    WindowConfig config_;
+    SDL_Thread* thread_ = nullptr;  // SDL's own thread, so SDL frees what it keeps per thread
     std::unique_ptr<Window> window_;
     Window::Failure failure_ = Window::Failure::None;
     std::string error_;
