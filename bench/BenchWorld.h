@@ -43,5 +43,7 @@ struct WindowedCareer : BenchWorld {
 
 double median(std::vector<double> v);
 double ms(std::chrono::steady_clock::duration d);
+// Processor time of every thread of the process (the rasteriser's too), in ms.
+double processCpuMs();
 
 }  // namespace bench

@@ -29,11 +29,7 @@ namespace {
 
 constexpr int kFrames = 300;
 
-double cpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
+using bench::processCpuMs;
 
 void BM_BlurredFrame(benchmark::State& state) {
     if (!sky::Window::displayAvailable()) {
@@ -66,7 +62,7 @@ void BM_BlurredFrame(benchmark::State& state) {
         firstMs = bench::ms(std::chrono::steady_clock::now() - first);
         for (int i = 0; i < 10; ++i) world.loop->frame(1.0f / 60), world.window->swap();  // the blur's shaders warm
         glFinish();
-        const double cpu0 = cpuMs();
+        const double cpu0 = processCpuMs();
         for (int i = 0; i < kFrames; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             world.loop->frame(1.0f / 60);
@@ -74,7 +70,7 @@ void BM_BlurredFrame(benchmark::State& state) {
             glFinish();
             ms.push_back(bench::ms(std::chrono::steady_clock::now() - t0));
         }
-        cpu = (cpuMs() - cpu0) / kFrames;
+        cpu = (processCpuMs() - cpu0) / kFrames;
     }
     stunts::AutopilotSystem::setEnabled(false);
     if (ms.empty()) return;

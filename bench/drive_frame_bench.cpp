@@ -36,12 +36,7 @@ namespace {
 
 constexpr int kFrames = 600;
 
-// Processor time of every thread of the process (the rasteriser's too), in ms.
-double processCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
+using bench::processCpuMs;
 
 // Processor time of the calling thread alone (the game's update and draw calls), in ms.
 double threadCpuMs() {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CarModels.h"
+#include "common/GeneratedFiles.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -28,18 +29,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 1;
     }
-    const std::filesystem::path out = argv[2];
-    for (const auto& [name, body] : files) {
-        std::filesystem::path file = out / name;
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f << body;
-        if (!f.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        std::printf("%s  %zu bytes\n", name.c_str(), body.size());
-    }
-    return 0;
+    return toolmodel::writeFiles(files, argv[2]);
 }

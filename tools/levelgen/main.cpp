@@ -14,23 +14,10 @@
 #include "Description.h"
 #include "LevelScene.h"
 #include "SceneryModels.h"
+#include "common/GeneratedFiles.h"
 
 namespace {
-int writeModels(const std::filesystem::path& out) {
-    for (const auto& [name, body] : levelgen::sceneryModelFiles()) {
-        std::filesystem::path file = out / name;
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f << body;
-        if (!f.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
-            return 1;
-        }
-        std::printf("%s  %zu bytes\n", name.c_str(), body.size());
-    }
-    return 0;
-}
+int writeModels(const std::filesystem::path& out) { return toolmodel::writeFiles(levelgen::sceneryModelFiles(), out); }
 }  // namespace
 
 int main(int argc, char** argv) {
