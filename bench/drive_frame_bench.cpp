@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -34,13 +33,6 @@
 namespace {
 
 constexpr int kFrames = 600;
-
-// Processor time of every thread of the process (the rasteriser's too), in ms.
-double processCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -72,7 +64,7 @@ void BM_DriveFrame(benchmark::State& state) {
                 sky::SceneManager::loadSceneNow(3);
                 for (int i = 0; i < 10; ++i) loop->frame(1.0f / 60), window->swap();  // car spawned, shaders warm
                 glFinish();
-                const double cpu0 = processCpuMs();
+                const double cpu0 = bench::processCpuMs();
                 for (int i = 0; i < kFrames; ++i) {
                     auto t0 = std::chrono::steady_clock::now();
                     loop->frame(1.0f / 60);
@@ -87,7 +79,7 @@ void BM_DriveFrame(benchmark::State& state) {
                     swap.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
                     ms.push_back(std::chrono::duration<double, std::milli>(t3 - t0).count());
                 }
-                cpuMs = (processCpuMs() - cpu0) / kFrames;
+                cpuMs = (bench::processCpuMs() - cpu0) / kFrames;
             }
             stunts::AutopilotSystem::setEnabled(false);
             state.counters["median_ms"] = percentile(ms, 0.5);
