@@ -134,7 +134,8 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         opaque.back().count++;
     }
     // Batches near to far (each batch's first instance is its nearest), then large surfaces
-    // (ground, terrain) last: what stands in front then hides their pixels before they are shaded.
+    // (ground, terrain, a ground cut in tiles) last: what stands in front then hides their
+    // pixels before they are shaded.
     std::vector<float> nearest(instances.size());
     {
         size_t k = 0;
@@ -143,8 +144,9 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
     std::stable_sort(opaque.begin(), opaque.end(),
                      [&](const DrawBatch& a, const DrawBatch& b) { return nearest[a.first] < nearest[b.first]; });
     std::stable_partition(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
-        if (b.count != 1) return true;
-        return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            if (glm::length(b.mesh->bounds().transformed(instances[i].model).extents()) < kLargeExtent) return true;
+        return false;
     });
     for (const Item& it : blended) {
         transparent.push_back({it.mesh, it.material, it.state->mirrored, it.receive, (uint32_t)instances.size(), 1});
