@@ -42,8 +42,8 @@ struct WindowedCareer : BenchWorld {
 };
 
 double median(std::vector<double> v);
-double ms(std::chrono::steady_clock::duration d);
 // Processor time of every thread of the process (the rasteriser's too), in ms.
 double processCpuMs();
+double ms(std::chrono::steady_clock::duration d);
 
 }  // namespace bench

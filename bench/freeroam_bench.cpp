@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -22,7 +24,6 @@
 #include "engine/app/Window.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -139,52 +140,69 @@ void BM_FreeRoamMapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeRoamMapFrame)->DenseRange(0, (int)std::size(kMapSetups) - 1)->Unit(benchmark::kMicrosecond);
 
-// One windowed frame at 1280x720 at quality 2: 0 the town, 1 the stunt park, 2 the first
-// career level beside them. Needs a display (tests/render/with-display.sh).
+// One windowed frame at 1280x720 at high quality (soft shadows): 0 the town, 1 the stunt
+// park, 2 the first career level beside them, the budget the other two keep within. Needs a
+// display (tests/render/with-display.sh); bench/roam_compare.sh runs the three by turns and
+// prints their medians side by side. The median frame (update, draw, the driver's finish
+// and the swap), where it goes (the game's update and draw calls, the rasteriser finishing
+// them, the swap), the processor time a frame takes on all threads, what was drawn, the
+// cores and the load average.
 void BM_RenderFreeRoam(benchmark::State& state) {
     sky::Log::setEcho(false);
     if (!sky::Window::displayAvailable()) {
         state.SkipWithError("no display: run under tests/render/with-display.sh");
         return;
     }
-    RoamWorld world;
-    sky::LoopOptions opts;
-    opts.headless = false;
-    world.loop = std::make_unique<sky::GameLoop>(opts);
-    sky::WindowConfig cfg;
-    cfg.width = 1280;
-    cfg.height = 720;
-    cfg.vsync = false;
-    std::string error;
-    auto window = sky::Window::open(cfg, nullptr, &error);
-    auto* rs = world.loop->system<sky::RenderSystem>();
-    if (!window || !rs || !rs->attachWindow(window->sdl(), window->glContext(), &error)) {
-        state.SkipWithError(("no GL window: " + error).c_str());
-        return;
-    }
-    sky::QualitySettings::setQualityLevel(2);
     const int where = (int)state.range(0);
-    world.store->setString("ModeSelected", "Classic");
-    world.store->setInt("LevelSelected", 3);
-    sky::SceneManager::loadSceneNow(where == 2 ? 3 : kFreeRoam);
-    world.loop->frame(1.0f / 60), window->swap();
-    if (where == 1)
-        if (sky::GameObject* car = sky::GameObject::findWithTag("Car")) {
-            car->transform().setPosition({450, 1, -600});
-            if (auto* rb = car->getComponent<sky::Rigidbody>()) rb->setVelocity(glm::vec3(0));
+    {
+        bench::WindowedCareer world(2);
+        sky::GameLoop* loop = world.loop.get();
+        sky::Window* window = world.window.get();
+        sky::RenderSystem* rs = world.renderer;
+        if (!rs) {
+            state.SkipWithError(("no GL window: " + world.error).c_str());
+            return;
         }
-    for (int i = 0; i < 60; ++i) world.loop->frame(1.0f / 60), window->swap();  // the camera settles
-    for (auto _ : state) {
-        world.loop->frame(1.0f / 60);
-        window->swap();
+        sky::SceneManager::loadSceneNow(where == 2 ? 3 : kFreeRoam);
+        loop->frame(1.0f / 60), window->swap();
+        if (where == 1)
+            if (sky::GameObject* car = sky::GameObject::findWithTag("Car")) {
+                car->transform().setPosition({450, 1, -600});
+                if (auto* rb = car->getComponent<sky::Rigidbody>()) rb->setVelocity(glm::vec3(0));
+            }
+        for (int i = 0; i < 60; ++i) loop->frame(1.0f / 60), window->swap();  // the camera settles
         glFinish();
+        std::vector<double> frame, submit, raster, swap;
+        const double cpu0 = bench::processCpuMs();
+        for (auto _ : state) {
+            auto t0 = Clock::now();
+            loop->frame(1.0f / 60);
+            auto t1 = Clock::now();
+            glFinish();
+            auto t2 = Clock::now();
+            window->swap();
+            glFinish();
+            auto t3 = Clock::now();
+            submit.push_back(ms(t1 - t0));
+            raster.push_back(ms(t2 - t1));
+            swap.push_back(ms(t3 - t2));
+            frame.push_back(ms(t3 - t0));
+        }
+        const auto& st = rs->stats();
+        state.counters["median_ms"] = median(frame);
+        state.counters["submit_ms"] = median(submit);
+        state.counters["raster_ms"] = median(raster);
+        state.counters["swap_ms"] = median(swap);
+        state.counters["cpu_ms"] = (bench::processCpuMs() - cpu0) / std::max<double>(1, (double)frame.size());
+        state.counters["draw_calls"] = st.drawCalls;
+        state.counters["batches"] = st.batches;
+        state.counters["triangles"] = (double)st.triangles;
+        state.counters["shadow_triangles"] = (double)st.shadowTriangles;
+        state.counters["cores"] = (double)std::thread::hardware_concurrency();
+        double load[1] = {0};
+        if (getloadavg(load, 1) == 1) state.counters["load"] = load[0];
+        state.SetLabel(where == 0 ? "free roam: town" : where == 1 ? "free roam: stunt park" : "career level 1");
     }
-    const auto& st = rs->stats();
-    state.counters["draw_calls"] = st.drawCalls;
-    state.counters["cpu_ms"] = st.frameMs;
-    state.SetLabel(where == 0 ? "free roam: town" : where == 1 ? "free roam: stunt park" : "career level 1");
-    rs->detachWindow();
-    world.loop.reset();
 }
 BENCHMARK(BM_RenderFreeRoam)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

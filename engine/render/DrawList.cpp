@@ -47,6 +47,18 @@ bool ShadowReach::reaches(const Bounds& b) const {
     return true;
 }
 
+bool ShadowCover::covers(const Bounds& b) const {
+    // The map's matrix is affine (a directional light): the box's image is centre and
+    // extents through it.
+    glm::vec3 c = b.center(), e = b.extents() + glm::vec3(margin);
+    glm::vec3 mc = glm::vec3(sample * glm::vec4(c, 1.0f));
+    glm::mat3 a(sample);
+    glm::vec3 me = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
+    glm::vec3 lo = mc - me, hi = mc + me;
+    constexpr float eps = 1e-4f;
+    return hi.x > -eps && lo.x < 1 + eps && hi.y > -eps && lo.y < 1 + eps && lo.z - bias < 1 + eps;
+}
+
 const Material& DrawList::defaultMaterial() {
     static const auto m = [] {
         auto mat = Material::create("Standard", "Default-Material");
@@ -64,7 +76,7 @@ void DrawList::clear() {
     culledRenderers = 0;
 }
 
-void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach) {
+void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach, const ShadowCover* cover) {
     clear();
     const bool shadowCasters = reach != nullptr;
     struct Item {
@@ -89,7 +101,8 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
             ++culledRenderers;
             continue;
         }
-        Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, r->receiveShadows && !shadowCasters,
+        const bool receive = r->receiveShadows && !shadowCasters && (!cover || cover->covers(state.bounds));
+        Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, receive,
                 glm::length(state.bounds.center() - eye)};
         (isTransparent ? blended : solid).push_back(it);
     }
@@ -121,7 +134,8 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         opaque.back().count++;
     }
     // Batches near to far (each batch's first instance is its nearest), then large surfaces
-    // (ground, terrain) last: what stands in front then hides their pixels before they are shaded.
+    // (ground, terrain, a ground cut in tiles) last: what stands in front then hides their
+    // pixels before they are shaded.
     std::vector<float> nearest(instances.size());
     {
         size_t k = 0;
@@ -130,8 +144,9 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
     std::stable_sort(opaque.begin(), opaque.end(),
                      [&](const DrawBatch& a, const DrawBatch& b) { return nearest[a.first] < nearest[b.first]; });
     std::stable_partition(opaque.begin(), opaque.end(), [&](const DrawBatch& b) {
-        if (b.count != 1) return true;
-        return glm::length(b.mesh->bounds().transformed(instances[b.first].model).extents()) < kLargeExtent;
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            if (glm::length(b.mesh->bounds().transformed(instances[i].model).extents()) < kLargeExtent) return true;
+        return false;
     });
     // Far to near; neighbours in that order that share mesh and material (a bank of clouds)
     // go in one instanced draw, whose instances are drawn in the same order.

@@ -28,6 +28,16 @@ struct ShadowReach {
     bool reaches(const Bounds& caster) const;
 };
 
+// Where the shadow map has texels. The lit shader finds no shadow for a point that maps
+// outside the map, so a renderer whose box maps wholly outside it is drawn without the
+// shadow look-up: the same pixels for less work (most of a far view is past the map).
+struct ShadowCover {
+    glm::mat4 sample{1.0f};  // world to the map's texture space (0..1 on each axis)
+    float margin = 0.0f;     // world reach of the look-up's normal offset
+    float bias = 0.0f;       // depth bias, in the map's depth units
+    bool covers(const Bounds& receiver) const;
+};
+
 struct InstanceData {
     glm::mat4 model;
     glm::vec4 normal[3];  // rows of the normal matrix (inverse transpose), padded
@@ -47,7 +57,9 @@ public:
     // Collects enabled mesh renderers inside the frustum. For a shadow pass (reach set)
     // only casters count whose shadow can reach the view, transparent renderers are left
     // out, and batches join across materials (depth needs none: their material is null).
-    void build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach = nullptr);
+    // With cover set, a receiver the shadow map does not cover is batched as not receiving.
+    void build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach = nullptr,
+               const ShadowCover* cover = nullptr);
     void clear();
 
     std::vector<InstanceData> instances;

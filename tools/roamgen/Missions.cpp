@@ -351,13 +351,18 @@ std::vector<std::pair<std::string, Json>> buildingLooks() {
                           {"C", "#b5654a", "#2a2f38", 3, 0.1}, {"D", "#e4e0d6", "#30465c", 2, 0.1}};
     std::vector<std::pair<std::string, Json>> out;
     for (const Look& l : looks) {
+        // A power-of-two width keeps the software renderer's texture reads on its fast path:
+        // three windows to 9 m become four to 12 m, the same windows.
+        int cells = l.windows;
+        while (cells & (cells - 1)) ++cells;
+        const double span = 9.0 * cells / l.windows;
         std::string tex = std::string("FreeRoam/Textures/Facade ") + l.name;
-        out.push_back({tex, {{"texture", {{"pattern", "windows"}, {"size", Json::array({32 * l.windows, 32})}, {"cells", l.windows},
+        out.push_back({tex, {{"texture", {{"pattern", "windows"}, {"size", Json::array({32 * cells, 32})}, {"cells", cells},
                                            {"seed", l.windows * 7 + l.name[0]}, {"grain", 0.9},
                                            {"colors", Json::array({l.wall, l.glass, "#ffe6a8"})}, {"filter", "Bilinear"}}}}});
         Json m = material("#ffffff", l.gloss);
         m["material"]["mainTexture"] = tex;
-        m["material"]["mainTextureScale"] = Json::array({1.0 / 9.0, 1.0 / 3.5});
+        m["material"]["mainTextureScale"] = Json::array({1.0 / span, 1.0 / 3.5});
         m["material"]["floats"]["_FacadeUV"] = 1;
         out.push_back({std::string("FreeRoam/Materials/Building ") + l.name, m});
     }

@@ -1,7 +1,9 @@
 // The open map: ground, a town on a road grid, the highway with its hills, the stunt
 // park, the lake and its shore, and open ground for the destruction runs. Everything is
 // under one root called "ENV", the level's environment, which the poles ignore.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Roam.h"
 
@@ -11,6 +13,10 @@ namespace {
 const std::string kM = "FreeRoam/Materials/";
 const std::string kRoad = "Level/Materials/Road", kRamp = "Level/Materials/Ramp", kKerb = "Level/Materials/Kerb",
                   kConcrete = "Level/Materials/Platform";
+
+// Sizes the grass is cut round (the pieces below lay them).
+constexpr double kParkDeck = 320, kShoreRim = 50;
+constexpr Vec kDirtField{360, 0, 300};
 
 Vec at(const Json& j, const char* key, Vec def) {
     if (!j.contains(key)) return def;
@@ -116,7 +122,7 @@ Json ramp(const std::string& name, Vec foot, double yaw, double len, double heig
 Json stuntPark(const Json& p) {
     Vec c = at(p, "center", {450, 0, -450});
     Json kids = Json::array();
-    kids.push_back(box("Park Deck", {c.x, 0.05, c.z}, {320, 0.1, 320}, kConcrete, 0, 0, false));
+    kids.push_back(box("Park Deck", {c.x, 0.05, c.z}, {kParkDeck, 0.1, kParkDeck}, kConcrete, 0, 0, false));
     // Kickers in a row.
     for (int i = 0; i < 4; ++i) kids.push_back(ramp("Kicker " + std::to_string(i + 1), {c.x - 120 + i * 30, 0, c.z - 140}, 0, 8, 1.6 + 0.4 * i, 8));
     // A jump over a gap: run-up to a raised deck, a gap, a landing deck, a ramp down.
@@ -161,7 +167,7 @@ Json lake(const Json& l) {
     Vec c = at(l, "center", {550, 0, 550});
     Vec size = at(l, "size", {360, 0, 260});
     Json kids = Json::array();
-    kids.push_back(box("Shore", {c.x, 0.02, c.z}, {size.x + 50, 0.04, size.z + 50}, kM + "Sand", 0, 0, false));
+    kids.push_back(box("Shore", {c.x, 0.02, c.z}, {size.x + kShoreRim, 0.04, size.z + kShoreRim}, kM + "Sand", 0, 0, false));
     kids.push_back(box("Lake Bed", {c.x, 0.04, c.z}, {size.x, 0.04, size.z}, kM + "Lake Bed", 0, 0, false));
     // The water and the points a car is put back at once the water reset arrives.
     Json water = box("Water", {c.x, 0.45, c.z}, {size.x, 0.1, size.z}, kM + "Water", 0, 0, false);
@@ -187,12 +193,61 @@ Json lake(const Json& l) {
 Json openGround(const Json& g, Rng& rng) {
     Vec c = at(g, "center", {-450, 0, 550});
     Json kids = Json::array();
-    kids.push_back(box("Dirt Field", {c.x, 0.02, c.z}, {360, 0.04, 300}, kM + "Dirt", 0, 0, false));
+    kids.push_back(box("Dirt Field", {c.x, 0.02, c.z}, {kDirtField.x, 0.04, kDirtField.z}, kM + "Dirt", 0, 0, false));
     for (int i = 0; i < 10; ++i) {
         double x = c.x + rng.range(-170, 170), z = c.z + rng.range(-140, 140);
         kids.push_back(box("Rock " + std::to_string(i + 1), {x, 0.6, z}, {rng.range(2, 5), 1.2, rng.range(2, 5)}, kM + "Rock", std::round(rng.range(0, 90))));
     }
     return group("Open Ground", kids);
+}
+
+// The grass, drawn only where nothing lies on it: the town's grid, the park's deck, the shore
+// and the dirt field each cover their ground, and the renderer would only rasterise it again
+// under them to lose it to the depth test. Strips across the map, each cut round the
+// footprints it crosses; the car drives on one collider under all of it ("Ground").
+struct Footprint {
+    double x0, z0, x1, z1;
+};
+
+Json grass(double size, std::vector<Footprint> holes) {
+    const double h = size / 2, inset = 0.5;  // the cover overlaps the grass's edge: no crack
+    std::vector<double> xs = {-h, h};
+    for (auto& f : holes) {
+        f = {std::max(-h, f.x0 + inset), std::max(-h, f.z0 + inset), std::min(h, f.x1 - inset), std::min(h, f.z1 - inset)};
+        xs.push_back(f.x0), xs.push_back(f.x1);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // One strip per run of x the same footprints cross; neighbours with the same cuts join.
+    struct Strip {
+        double x0, x1;
+        std::vector<std::pair<double, double>> runs;  // grass along z
+    };
+    std::vector<Strip> strips;
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+        double a = xs[i], b = xs[i + 1];
+        if (b <= a) continue;
+        std::vector<std::pair<double, double>> cut;
+        for (const auto& f : holes)
+            if (f.x0 <= a && f.x1 >= b && f.z1 > f.z0) cut.push_back({f.z0, f.z1});
+        std::sort(cut.begin(), cut.end());
+        std::vector<std::pair<double, double>> runs;
+        double z = -h;
+        for (const auto& [c0, c1] : cut) {
+            if (c0 > z) runs.push_back({z, c0});
+            z = std::max(z, c1);
+        }
+        if (z < h) runs.push_back({z, h});
+        if (!strips.empty() && strips.back().runs == runs) strips.back().x1 = b;
+        else strips.push_back({a, b, runs});
+    }
+    Json kids = Json::array();
+    int n = 0;
+    for (const auto& st : strips)
+        for (const auto& [z0, z1] : st.runs)
+            kids.push_back(box("Grass " + std::to_string(++n), {(st.x0 + st.x1) / 2, -0.5, (z0 + z1) / 2},
+                               {st.x1 - st.x0, 1, z1 - z0}, kM + "Grass", 0, 0, false));
+    return group("Grass", kids);
 }
 
 }  // namespace
@@ -201,7 +256,24 @@ Json buildWorld(const Description& d, Rng& rng) {
     const Json& w = d.world;
     Json kids = Json::array();
     double size = w.value("size", 2000.0);
-    kids.push_back(box("Ground", {0, -0.5, 0}, {size, 1, size}, kM + "Grass"));
+    Json ground = {{"name", "Ground"},
+                   {"position", vec({0, -0.5, 0})},
+                   {"scale", vec({size, 1, size})},
+                   {"components", Json::array({{{"type", "BoxCollider"}}})}};
+    kids.push_back(ground);
+    {
+        const Json& t = w.value("town", Json::object());
+        Vec tc = at(t, "center", {-500, 0, -450});
+        const double span = t.value("blocks", 5) * t.value("block", 90.0) + (t.value("blocks", 5) + 1) * t.value("road", 14.0);
+        Vec pc = at(w.value("stuntPark", Json::object()), "center", {450, 0, -450});
+        Vec lc = at(w.value("lake", Json::object()), "center", {550, 0, 550});
+        Vec ls = at(w.value("lake", Json::object()), "size", {360, 0, 260});
+        Vec oc = at(w.value("openGround", Json::object()), "center", {-450, 0, 550});
+        kids.push_back(grass(size, {{tc.x - span / 2, tc.z - span / 2, tc.x + span / 2, tc.z + span / 2},
+                                    {pc.x - kParkDeck / 2, pc.z - kParkDeck / 2, pc.x + kParkDeck / 2, pc.z + kParkDeck / 2},
+                                    {lc.x - (ls.x + kShoreRim) / 2, lc.z - (ls.z + kShoreRim) / 2, lc.x + (ls.x + kShoreRim) / 2, lc.z + (ls.z + kShoreRim) / 2},
+                                    {oc.x - kDirtField.x / 2, oc.z - kDirtField.z / 2, oc.x + kDirtField.x / 2, oc.z + kDirtField.z / 2}}));
+    }
     kids.push_back(town(w.value("town", Json::object()), rng));
     std::vector<double> openings;
     for (const auto& l : w.value("links", Json::array())) openings.push_back(l[0].get<double>());

@@ -179,7 +179,16 @@ void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
         case CameraClearFlags::Nothing: break;
     }
 
-    list_.build(Frustum::fromMatrix(cam.viewProjectionMatrix()), cam.transform().position());
+    ShadowCover cover;
+    if (shadows) {
+        const ShadowFit& fit = shadow_->fit();
+        Light* light = Light::main();
+        cover.sample = fit.sampleMatrix;
+        cover.margin = light ? std::abs(light->shadowNormalBias * fit.texelWorld) : 0.0f;
+        cover.bias = light ? std::abs(light->shadowBias / fit.depthRange) : 0.0f;
+    }
+    list_.build(Frustum::fromMatrix(cam.viewProjectionMatrix()), cam.transform().position(), nullptr,
+                shadows ? &cover : nullptr);
     counters_.instances += (int)list_.instances.size();
     counters_.culled += list_.culledRenderers;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

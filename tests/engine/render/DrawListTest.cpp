@@ -129,6 +129,44 @@ TEST_F(DrawListTest, ShadowFitHoldsTheShadowedPartOfTheView) {
     EXPECT_GT(fit.texelWorld, 0.0f);
 }
 
+// Receivers the shadow map does not cover (past the shadow distance) are batched apart as
+// not receiving; one that reaches into the map, a long road, still receives.
+TEST_F(DrawListTest, OnlyWhatTheShadowMapCoversReceivesShadows) {
+    camera->transform().setPosition({0, 3, 0});
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    sky::gl::ShadowFit fit = sky::gl::fitShadow(*camera, lightDir, 32.0f, 1024);
+    sky::ShadowCover cover{fit.sampleMatrix, 0.05f, 0.001f};
+    box({0, 0, 10});
+    box({2, 0, 20});
+    box({0, 0, 200});
+    box({-3, 0, 400});
+    auto* road = box({0, 0, 150});
+    road->transform().setLocalScale({8, 0.1f, 300});  // from z 0 to 300
+    auto* off = box({1, 0, 12});
+    off->receiveShadows = false;
+    sky::DrawList list;
+    sky::Frustum view = sky::Frustum::fromMatrix(camera->viewProjectionMatrix());
+    list.build(view, camera->transform().position(), nullptr, &cover);
+    ASSERT_EQ(list.instances.size(), 6u);
+    int receiving = 0, lit = 0;
+    for (const auto& b : list.opaque) {
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+            float z = list.instances[i].model[3].z;
+            bool near = z < 32.0f || z == 150.0f;  // the road reaches back to the car
+            if (z == 12.0f) EXPECT_FALSE(b.receiveShadows) << "its own switch still holds";
+            else EXPECT_EQ(b.receiveShadows, near) << "the box at z " << z;
+        }
+        (b.receiveShadows ? receiving : lit) += (int)b.count;
+    }
+    EXPECT_EQ(receiving, 3);
+    EXPECT_EQ(lit, 3);
+    // Without a shadow map nothing is left out.
+    list.build(view, camera->transform().position());
+    for (const auto& b : list.opaque)
+        for (uint32_t i = b.first; i < b.first + b.count; ++i)
+            EXPECT_EQ(b.receiveShadows, list.instances[i].model[3].z != 12.0f);
+}
+
 TEST_F(DrawListTest, ShadowListsKeepCastersWhoseShadowReachesTheViewAndJoinMaterials) {
     sky::Frustum view = sky::Frustum::fromMatrix(camera->viewProjectionMatrix());
     glm::mat4 huge(1e-4f);
