@@ -4,11 +4,11 @@
 # display, so all three see the same machine load. Prints each one's median over the rounds
 # of its median frame, the rasteriser's share, the processor time a frame takes on all threads
 # (steadier than the clock on a busy machine), what was drawn, the cores and the load.
-#   bench/roam_compare.sh [ROUNDS]      (SKYWAY_BUILD_DIR: the build, default build)
+#   bench/roam_compare.sh [ROUNDS]      (SKYWAY_BUILD_DIR: the build, default build/test as scripts/test makes it)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${1:-5}"
-bin="$here/${SKYWAY_BUILD_DIR:-build}/bench/skyway_bench"
+bin="$here/${SKYWAY_BUILD_DIR:-build/test}/bench/skyway_bench"
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 for ((i = 0; i < rounds; ++i)); do
