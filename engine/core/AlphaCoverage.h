@@ -21,7 +21,7 @@ struct AlphaCoverage {
 
     // Cells of about cellPixels square (at most maxCells a side). A pixel that shows marks
     // the cells its bilinear footprint reaches (its neighbours), so no edge is cut off.
-    static AlphaCoverage of(const RgbaImage& image, int cellPixels = 4, int maxCells = 64);
+    static AlphaCoverage of(const RgbaImage& image, int cellPixels = 2, int maxCells = 160);
 };
 
 }  // namespace sky
