@@ -16,22 +16,9 @@ rounds="${2:-3}"
 jobs="${JOBS:-3}"
 out="$here/build/frame-base"
 tree="$here/${SKYWAY_BUILD_DIR:-build/test}"  # this tree's build, as scripts/test makes it
-src="$out/src"
 
-if [ ! -x "$out/build/bench/skyway_bench" ] || [ "$(cat "$out/commit" 2>/dev/null)" != "$base" ] ||
-   ! cmp -s "$here/bench/drive_frame_bench.cpp" "$src/bench/drive_frame_bench.cpp" ||
-   ! cmp -s "$here/bench/BenchWorld.cpp" "$src/bench/BenchWorld.cpp"; then
-  if [ "$(cat "$out/commit" 2>/dev/null)" != "$base" ]; then
-    rm -rf "$src" "$out/build"
-    mkdir -p "$src"
-    git -C "$here" archive "$base" | tar -x -C "$src"
-  fi
-  cp "$here/bench/drive_frame_bench.cpp" "$here/bench/BenchWorld.h" "$here/bench/BenchWorld.cpp" "$src/bench/"
-  cmake -S "$src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWAY_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS=-DSKYWAY_OLDER_TREE >/dev/null
-  cmake --build "$out/build" -j"$jobs" --target skyway_bench >/dev/null
-  echo "$base" >"$out/commit"
-fi
+JOBS="$jobs" "$here/bench/older_build.sh" "$base" "$out" skyway_bench \
+  bench/drive_frame_bench.cpp bench/BenchWorld.h bench/BenchWorld.cpp
 cmake --build "$tree" -j"$jobs" --target skyway_bench >/dev/null
 
 results="$(mktemp -d)"

@@ -25,14 +25,7 @@ fi
 cmake --build "$tree" -j"$jobs" --target skyway >/dev/null
 builds=("after:$tree/game/skyway")
 if [ -n "$base" ]; then
-  if [ ! -x "$out/build/game/skyway" ] || [ "$(cat "$out/commit" 2>/dev/null)" != "$base" ]; then
-    rm -rf "$out"
-    mkdir -p "$out/src"
-    git -C "$here" archive "$base" | tar -x -C "$out/src"
-    cmake -S "$out/src" -B "$out/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYWAY_TESTS=OFF >/dev/null
-    cmake --build "$out/build" -j"$jobs" --target skyway >/dev/null
-    echo "$base" >"$out/commit"
-  fi
+  JOBS="$jobs" "$here/bench/older_build.sh" "$base" "$out" skyway
   builds=("before:$out/build/game/skyway" "${builds[@]}")
 fi
 

@@ -4,6 +4,7 @@
 
 #include <imgui_internal.h>  // the draw list's white pixel
 
+#include "engine/core/AlphaCoverage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Ui.h"
@@ -74,12 +75,13 @@ void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2
 void UiDrawer::drawPicture(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
                            const SpriteTexture& tex, ImU32 colour) {
     static const std::vector<glm::vec2> kWhole{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const AlphaCoverage* cover = tex.coverage;
     // Shrunk on screen, its mipmaps spread a pixel further than the cells allow for.
     const glm::vec2 onScreen(glm::length(frame.screenPoint({hi.x, lo.y}) - frame.screenPoint(lo)),
                              glm::length(frame.screenPoint({lo.x, hi.y}) - frame.screenPoint(lo)));
     const bool shrunk = onScreen.x < tex.size.x * 0.99f || onScreen.y < tex.size.y * 0.99f;
-    if (!tex.texture || !cover || cover->empty() || cover->shownFraction > 0.75f || shrunk) {
+    // Where it shows is worked out (once a picture) only for what may gain from it.
+    const AlphaCoverage* cover = tex.texture && tex.coverage && !shrunk ? tex.coverage() : nullptr;
+    if (!cover || cover->empty() || cover->shownFraction > 0.75f) {
         drawFan(ctx, frame, lo, hi, kWhole, tex, colour);
         return;
     }

@@ -11,13 +11,13 @@
 
 #include <imgui.h>
 
-#include "engine/core/AlphaCoverage.h"
 #include "engine/ui/Text.h"
 
 namespace sky {
 
 class Asset;
 class Canvas;
+struct AlphaCoverage;
 struct UiFrame;
 
 struct SpriteTexture {
@@ -25,7 +25,8 @@ struct SpriteTexture {
     glm::vec2 uvMin{0, 0};          // ImGui texture coordinates (0,0 top left)
     glm::vec2 uvMax{1, 1};
     glm::vec2 size{0, 0};           // the sprite's size in pixels, for preserveAspect
-    const AlphaCoverage* coverage = nullptr;  // where the picture shows, when known
+    // Where the picture shows, worked out on first asking; empty when not known.
+    std::function<const AlphaCoverage*()> coverage;
 };
 
 struct UiDrawContext {

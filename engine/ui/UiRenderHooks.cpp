@@ -17,7 +17,7 @@ const bool registered = [] {
         out.texture = (ImTextureID)(intptr_t)handle;
         if (!tex->topRowFirst()) out.uvMin = {0, 1}, out.uvMax = {1, 0};  // render targets store rows bottom first
         out.size = {(float)tex->width(), (float)tex->height()};
-        if (!tex->isRenderTarget()) out.coverage = &tex->alphaCoverage();
+        if (!tex->isRenderTarget()) out.coverage = [tex] { return &tex->alphaCoverage(); };
         return out;
     });
     UiDrawer::setFontProvider([](const std::string&, FontStyle) { return Fonts::large(); });

@@ -70,13 +70,14 @@ TEST(PictureCoverage, DrawsTheShownRunsOnlyAndTheWholeOfAFullPicture) {
     frame.toScreen = glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, 160, 1));  // y up to y down
     frame.min = {0, 0}, frame.max = {160, 160};
     glm::vec2 pictureSize(16, 16);  // magnified ten times
+    int asked = 0;                  // times the drawer asked where the picture shows
     auto drawnArea = [&](const AlphaCoverage* cover, float& minX, float& maxX, float& minY, float& maxY) {
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetBackgroundDrawList();
         int vb = list->VtxBuffer.Size, ib = list->IdxBuffer.Size;
         SpriteTexture tex;
         tex.texture = (ImTextureID)(intptr_t)7;
-        tex.coverage = cover;
+        if (cover) tex.coverage = [cover, &asked] { return ++asked, cover; };
         tex.size = pictureSize;
         UiDrawContext dc{list, {1280, 720}};
         UiDrawer::drawPicture(dc, frame, frame.min, frame.max, tex, IM_COL32_WHITE);
@@ -108,9 +109,12 @@ TEST(PictureCoverage, DrawsTheShownRunsOnlyAndTheWholeOfAFullPicture) {
     cover = AlphaCoverage::of(img, 4);
     EXPECT_DOUBLE_EQ(drawnArea(&cover, x0, x1, y0, y1), 120.0 * 40.0);
     EXPECT_DOUBLE_EQ(drawnArea(nullptr, x0, x1, y0, y1), 160.0 * 160.0);
-    // Shrunk below its own size its mipmaps reach further than a cell's margin: all of it.
+    // Shrunk below its own size its mipmaps reach further than a cell's margin: all of it,
+    // without working out where it shows.
     pictureSize = {256, 256};
+    asked = 0;
     EXPECT_DOUBLE_EQ(drawnArea(&cover, x0, x1, y0, y1), 160.0 * 160.0);
+    EXPECT_EQ(asked, 0);
     pictureSize = {16, 16};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) show(img, x, y);
