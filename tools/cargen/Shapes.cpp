@@ -18,10 +18,12 @@ double spow(double v, double e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, 
 
 }  // namespace
 
-void addShell(Group& g, const ShellSpec& s) {
-    // Small parts (lamps, tubes) need fewer points to look round.
+void addShell(Group& g, const ShellSpec& s, const ShellDetail& detail) {
+    // Small parts (lamps, tubes) need fewer points to look round; thin ones fewer rows.
     const bool small = std::max(s.size.x, std::max(s.size.y, s.size.z)) < 1.0;
-    const int rows = small ? 9 : 13, cols = small ? 16 : 32;
+    const bool thin = std::min(s.size.y, s.size.z) < 0.3;
+    const int rows = small ? detail.smallRows : thin ? detail.thinRows : detail.rows;
+    const int cols = small ? detail.smallCols : detail.cols;
     const double a = s.size.x / 2, b = s.size.y / 2, c = s.size.z / 2;
     std::vector<V3> pts;
     for (int r = 0; r < rows; ++r) {

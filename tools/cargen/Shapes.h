@@ -21,7 +21,15 @@ struct ShellSpec {
     double rake = 0;            // the top moved this far along z (a raked windscreen)
     double nose = 0;            // the top lowered toward +z by this share of the height
 };
-void addShell(Group& g, const ShellSpec& s);
+// How many points a shell gets: rows from bottom to top, columns around. The showroom's
+// still car is seen close up; the driven car, a few hundred pixels wide at most, needs
+// far fewer (each triangle costs the software renderer's game thread as much as a pixel row).
+struct ShellDetail {
+    int rows = 13, cols = 32;           // a body-sized shell
+    int smallRows = 9, smallCols = 16;  // lamps and tubes, under a metre
+    int thinRows = 13;                  // a roof skin or bumper, under 30 cm tall or deep
+};
+void addShell(Group& g, const ShellSpec& s, const ShellDetail& detail = {});
 
 // A surface of revolution around the x axis through `center`: a closed profile of
 // (x, radius) points from the axis back to the axis.
