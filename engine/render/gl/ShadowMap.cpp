@@ -130,6 +130,9 @@ bool ShadowMap::render(const Camera& cam, const Light& light, int size, float di
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CW);
+    // The rasteriser's threads start on the map now, while this thread culls and sorts the
+    // view's draw list; the first draw that samples the map waits for it.
+    glFlush();
     return true;
 }
 
