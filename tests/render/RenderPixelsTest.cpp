@@ -116,6 +116,34 @@ TEST_P(KnownScene, SkyOnTopRedBoxWhereItStandsShadowDarkerThanLitGround) {
         EXPECT_LT(dark, bright * 0.7) << "shadow " << dark << " lit " << bright;
     }
 }
+// The sky is drawn by one of two programs, with the sun's sums or, when its glow cannot
+// reach the view, without: both must give the sky model's colour, sun or no sun.
+TEST_P(KnownScene, SunShowsWhereTheCameraLooksAtItAndTheSkyMatchesTheModelEitherWay) {
+    sky::QualitySettings::setQualityLevel(GetParam());
+    build();
+    const glm::vec3 toSun = sky::SkyModel::toSun();
+    const sky::SkyColors colors = sky::SkyModel::colorsOf(sky::RenderSettings::skybox().get());
+    for (bool atSun : {true, false}) {
+        SCOPED_TRACE(atSun ? "looking at the sun" : "looking away");
+        glm::vec3 target = atSun ? toSun : glm::vec3(-toSun.x, std::abs(toSun.y), -toSun.z);
+        camera->transform().setPosition({0, 50, 0});
+        camera->transform().lookAt(glm::vec3(0, 50, 0) + target);
+        sky::RgbaImage img = frame();
+        for (glm::vec2 at : {glm::vec2(0.5f, 0.5f), glm::vec2(0.52f, 0.5f), glm::vec2(0.8f, 0.7f)}) {
+            sky::ViewRay ray = camera->viewportPointToRay(at);
+            glm::vec3 expect = glm::min(sky::SkyModel::evaluate(colors, ray.direction, toSun), glm::vec3(1)) * 255.0f;
+            Rgb got = pixel(img, (int)(at.x * width), (int)((1 - at.y) * height));
+            EXPECT_NEAR(got.r, expect.r, 6) << at.x << "," << at.y;
+            EXPECT_NEAR(got.g, expect.g, 6) << at.x << "," << at.y;
+            EXPECT_NEAR(got.b, expect.b, 6) << at.x << "," << at.y;
+        }
+        Rgb centre = pixel(img, width / 2, height / 2), corner = pixel(img, (int)(0.8f * width), (int)(0.3f * height));
+        if (atSun) {
+            EXPECT_GT(centre.brightness(), corner.brightness() + 40) << "the disc";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Quality, KnownScene, ::testing::Values(2, 0),
                          [](const auto& info) { return info.param == 2 ? "High" : "Low"; });
 

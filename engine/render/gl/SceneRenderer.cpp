@@ -63,7 +63,10 @@ void setFogUniforms(Program& p) {
 SceneRenderer::SceneRenderer()
     : lit_(std::make_unique<LitPrograms>()),
       sky_(std::make_unique<Program>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
-      skyDome_(std::make_unique<Program>("sky dome", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment)),
+      skyDome_(std::make_unique<Program>("sky dome", "#version 330 core\n#define SUN 0\n" + shaders::kSkyDomeVertex,
+                                         "#version 330 core\n#define SUN 0\n" + shaders::kSkyDomeFragment)),
+      skyDomeSun_(std::make_unique<Program>("sky dome with sun", "#version 330 core\n#define SUN 1\n" + shaders::kSkyDomeVertex,
+                                            "#version 330 core\n#define SUN 1\n" + shaders::kSkyDomeFragment)),
       particle_(std::make_unique<Program>("particles", shaders::kParticleVertex, shaders::kParticleFragment)),
       shadow_(std::make_unique<ShadowMap>()),
       post_(std::make_unique<PostEffects>()) {
@@ -390,18 +393,18 @@ void SceneRenderer::drawSky(Camera& cam) {
     glDisable(GL_CULL_FACE);
     ++counters_.drawCalls;
     if (skyMat->shaderKind() == ShaderKind::SkyboxGradient && !cam.orthographic) {
-        Program& p = *skyDome_;
-        p.use();
-        glm::mat4 rotationOnly = glm::mat4(glm::mat3(cam.viewMatrix()));
-        p.set("uViewRotProj", cam.projectionMatrix() * rotationOnly);
-        setSkyUniforms(p, skyMat.get());
         // Whether the sun's glow can reach the view at all (else no pixel needs its sums).
         SkyColors colors = SkyModel::colorsOf(skyMat.get());
         float halo = std::acos(std::clamp(SkyModel::sunCosines(colors).z, -1.0f, 1.0f));
         float tanV = std::tan(glm::radians(cam.fieldOfView) * 0.5f), tanH = tanV * cam.aspect();
         float halfDiagonal = std::atan(std::sqrt(tanV * tanV + tanH * tanH));
         float toSun = std::acos(std::clamp(glm::dot(SkyModel::toSun(), cam.transform().forward()), -1.0f, 1.0f));
-        p.set("uSunInView", glm::length(colors.sun) > 0 && toSun < halfDiagonal + halo ? 1 : 0);
+        const bool sunInView = glm::length(colors.sun) > 0 && toSun < halfDiagonal + halo;
+        Program& p = sunInView ? *skyDomeSun_ : *skyDome_;
+        p.use();
+        glm::mat4 rotationOnly = glm::mat4(glm::mat3(cam.viewMatrix()));
+        p.set("uViewRotProj", cam.projectionMatrix() * rotationOnly);
+        setSkyUniforms(p, skyMat.get());
         glBindVertexArray(domeVao_);
         glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
     } else {

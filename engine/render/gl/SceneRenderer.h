@@ -64,7 +64,7 @@ private:
     };
 
     std::unique_ptr<LitPrograms> lit_;
-    std::unique_ptr<Program> sky_, skyDome_, particle_;
+    std::unique_ptr<Program> sky_, skyDome_, skyDomeSun_, particle_;
     std::unique_ptr<ShadowMap> shadow_;
     std::unique_ptr<PostEffects> post_;
     DrawList list_;

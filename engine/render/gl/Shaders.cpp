@@ -294,34 +294,37 @@ void main() {
 )";
 
 // The gradient sky of perspective cameras: a dome of directions around the camera with
-// the gradient worked out per vertex, so a sky pixel costs almost nothing; only pixels
-// near the sun do the sun's sums.
-const std::string kSkyDomeVertex = std::string("#version 330 core\n") + kSkyFunctions + R"(
+// the gradient worked out per vertex, so a sky pixel costs almost nothing. With SUN 1 the
+// pixels near the sun do the sun's sums; SUN 0, for a view the sun's glow cannot reach,
+// leaves out the direction too (each input costs the software renderer on every pixel).
+const std::string kSkyDomeVertex = std::string(kSkyFunctions) + R"(
 layout(location = 0) in vec3 aDir;
 uniform mat4 uViewRotProj;  // projection times the camera's rotation only
 out vec3 vColor;
+#if SUN
 out vec3 vDir;
+#endif
 void main() {
     vColor = skyGradient(aDir, false);
+#if SUN
     vDir = aDir;
+#endif
     gl_Position = (uViewRotProj * vec4(aDir, 1.0)).xyww;  // at the far plane
 }
 )";
 
-const std::string kSkyDomeFragment = R"(#version 330 core
+const std::string kSkyDomeFragment = R"(
 in vec3 vColor;
+#if SUN
 in vec3 vDir;
 uniform vec3 uSkySun;
 uniform vec3 uToSun;
 uniform vec3 uSunCos;
-uniform int uSunInView;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 c = vColor;
-    if (uSunInView == 0) {
-        fragColor = vec4(c, 1.0);
-        return;
-    }
+#if SUN
     vec3 d = normalize(vDir);
     float s = dot(d, uToSun);
     if (s > uSunCos.z) {
@@ -329,6 +332,7 @@ void main() {
         float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
         c += uSkySun * (disc + s16 * s16 * s16 * 0.35) * clamp((d.y + 0.05) * 20.0, 0.0, 1.0);
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -1,5 +1,6 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL 3.30 sources of the renderer's programs. The lit and sky-dome sources come in variants:
+// they need the "#version" line and their #defines put before them.
 #include <string>
 
 namespace sky::gl::shaders {
