@@ -31,6 +31,7 @@ Mesh::Mesh(const Mesh& o)
 
 void Mesh::changed() {
     version_ = gNextVersion++;
+    whiteVertices_ = true;
     if (vertices.empty()) {
         bounds_ = {};
         return;
@@ -39,6 +40,7 @@ void Mesh::changed() {
     for (const Vertex& v : vertices) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
+        if (v.color != glm::vec4(1.0f)) whiteVertices_ = false;
     }
     bounds_ = {lo, hi};
 }

@@ -51,6 +51,9 @@ public:
     const Bounds& bounds() const { return bounds_; }
     uint64_t version() const { return version_; }
     size_t triangleCount() const { return indices.size() / 3; }
+    // Every vertex's colour is white (as of the last changed()): the renderer then leaves the
+    // vertex colour out of the pixel's inputs.
+    bool whiteVertices() const { return whiteVertices_; }
 
     // Appends another mesh placed by a matrix and tinted (assembled models).
     void append(const Mesh& part, const glm::mat4& placement, const glm::vec4& tint = glm::vec4(1.0f));
@@ -61,6 +64,7 @@ private:
     std::string name_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    bool whiteVertices_ = true;
     std::unique_ptr<GpuSlot> gpu_;
 };
 

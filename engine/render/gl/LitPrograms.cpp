@@ -10,8 +10,9 @@ namespace sky::gl {
 
 uint32_t LitFeatures::key() const {
     // Unlit surfaces need none of the lighting features: one program each way.
-    if (unlit) return 1u | (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3;
-    return (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3 | (uint32_t)shadow << 7 |
+    const uint32_t colors = vertexColor ? 1u << 14 : 0u;
+    if (unlit) return 1u | (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3 | colors;
+    return colors | (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3 | (uint32_t)shadow << 7 |
            (specular ? 1u << 9 | (uint32_t)reflect << 10 : 0u) | (rim ? 1u << 12 : 0u) | (clearCoat ? 1u << 13 : 0u);
 }
 
@@ -30,7 +31,7 @@ Program& LitPrograms::get(const LitFeatures& f) {
     const bool rim = lit && f.rim;
     std::string prefix = "#version 330 core\n" + def("SHADOW", lit ? f.shadow : 0) + def("TEXTURE", f.texture) +
                          def("WATER", f.water) + def("UNLIT", f.unlit) + def("SPECULAR", specular) +
-                         def("CLEARCOAT", clearCoat) + def("REFLECT", reflect) + def("RIM", rim) + def("FOG", f.fog) +
+                         def("CLEARCOAT", clearCoat) + def("REFLECT", reflect) + def("RIM", rim) + def("FOG", f.fog) + def("VERTEX_COLOR", f.vertexColor) +
                          def("NEEDS_VIEW", specular || reflect != 0 || rim);
     auto p = std::make_unique<Program>("lit", prefix + shaders::kLitVertex, prefix + shaders::kLitFragment);
     Log::debug("lit program " + std::to_string(programs_.size() + 1) + " built (features " + std::to_string(key) + ")");

@@ -1,6 +1,6 @@
 #pragma once
 // The lit programs, one a combination of features (shadow, texture, water, unlit,
-// highlight, reflection kind, fog kind, rim light, clear coat), each
+// highlight, reflection kind, fog kind, rim light, clear coat, vertex colour), each
 // built the first time a draw needs it and kept for the context's life.
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@ struct LitFeatures {
     int reflect = 0;   // 0 none, 1 the sky gradient, 2 a cube map
     int fog = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
     bool rim = false, clearCoat = false;
+    bool vertexColor = true;  // false: the mesh's vertices are all white, the material's colour alone counts
 
     uint32_t key() const;
 };

@@ -308,9 +308,9 @@ void SceneRenderer::applyFrame(Program& p) {
     setFogUniforms(p);
 }
 
-void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
+void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool vertexColor) {
     const int receive = receiveShadows && frame_.shadowMode != 0 ? 1 : 0;
-    if (&m == boundMaterial_ && receive == boundReceive_ && program_) return;
+    if (&m == boundMaterial_ && receive == boundReceive_ && vertexColor == boundVertexColor_ && program_) return;
     auto tex = m.mainTexture();
     unsigned name = tex ? textureName(*tex) : 0;
     const ShaderKind k = m.shaderKind();
@@ -330,6 +330,7 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
     feat.fog = frame_.fogMode;
     feat.rim = m.getFloat("_Rim") > 0 && frame_.rimColor != glm::vec3(0.0f);
     feat.clearCoat = paint;
+    feat.vertexColor = vertexColor;
     Program& p = lit_->get(feat);
     if (&p != program_) {
         p.use();
@@ -340,10 +341,12 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows) {
         }
     } else if (&m == boundMaterial_) {
         boundReceive_ = receive;
-        return;  // only the shadow choice changed, and it chose the same program
+        boundVertexColor_ = vertexColor;
+        return;  // only the shadow or colour choice changed, and it chose the same program
     }
     boundMaterial_ = &m;
     boundReceive_ = receive;
+    boundVertexColor_ = vertexColor;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
     p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
@@ -371,7 +374,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
     glFrontFace(GL_CW);
     for (const DrawBatch& b : batches) {
         if (!bindMesh(*b.mesh)) continue;
-        setMaterial(*b.material, b.receiveShadows);
+        setMaterial(*b.material, b.receiveShadows, !b.mesh->whiteVertices());
         if (b.mirrored != mirrored) {
             mirrored = b.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);

@@ -48,7 +48,7 @@ private:
     // program the first time it is used for that camera.
     void prepareFrame(Camera& camera, bool shadows);
     void applyFrame(Program& program);
-    void setMaterial(const Material& material, bool receiveShadows);
+    void setMaterial(const Material& material, bool receiveShadows, bool vertexColor);
     void drawBatches(const std::vector<DrawBatch>& batches, bool shadows);
     void drawSky(Camera& camera);
     void buildDome();
@@ -75,6 +75,7 @@ private:
     RenderCounters counters_;
     const Material* boundMaterial_ = nullptr;
     int boundReceive_ = -1;
+    bool boundVertexColor_ = true;
     int reflectMode_ = 0;
     FrameValues frame_;
     Program* program_ = nullptr;  // the lit program in use

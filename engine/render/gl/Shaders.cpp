@@ -57,7 +57,9 @@ uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
 // Few outputs on purpose: the software renderer pays for each one on every pixel.
 out vec3 vNormal;
+#if VERTEX_COLOR
 out vec4 vColor;
+#endif
 #if NEEDS_VIEW
 out vec3 vWorld;
 #endif
@@ -73,7 +75,9 @@ out float vFogDepth;  // the depth along the view, for the fog and the near fade
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vNormal = mat3(iN0, iN1, iN2) * aNormal;
+#if VERTEX_COLOR
     vColor = aColor * uColor;
+#endif
 #if NEEDS_VIEW
     vWorld = w.xyz;
 #endif
@@ -111,7 +115,11 @@ void main() {
 
 const std::string kLitFragment = R"(
 in vec3 vNormal;
+#if VERTEX_COLOR
 in vec4 vColor;
+#else
+uniform vec4 uColor;
+#endif
 #if NEEDS_VIEW
 in vec3 vWorld;
 #endif
@@ -177,7 +185,11 @@ vec3 applyFog(vec3 c) {
 }
 
 void main() {
+#if VERTEX_COLOR
     vec4 albedo = vColor;  // the material's colour times the vertex's
+#else
+    vec4 albedo = uColor;
+#endif
 #if FOG
     // A glow or a cloud the camera flies through fades as it comes near, so the near plane
     // never cuts it into a slab across the screen (a few operations, not worth a variant).
