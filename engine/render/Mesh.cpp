@@ -32,6 +32,7 @@ Mesh::Mesh(const Mesh& o)
 void Mesh::changed() {
     version_ = gNextVersion++;
     whiteVertices_ = true;
+    faceNormals_ = faceColors_ = false;
     if (vertices.empty()) {
         bounds_ = {};
         return;
@@ -43,6 +44,16 @@ void Mesh::changed() {
         if (v.color != glm::vec4(1.0f)) whiteVertices_ = false;
     }
     bounds_ = {lo, hi};
+    faceNormals_ = faceColors_ = true;
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size()) {
+            faceNormals_ = faceColors_ = false;  // broken indices (a model refuses them at load): promise nothing
+            break;
+        }
+        const Vertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]], &c = vertices[indices[t + 2]];
+        if (a.normal != b.normal || a.normal != c.normal) faceNormals_ = false;
+        if (a.color != b.color || a.color != c.color) faceColors_ = false;
+    }
 }
 
 void Mesh::append(const Mesh& part, const glm::mat4& m, const glm::vec4& tint) {

@@ -54,6 +54,10 @@ public:
     // Every vertex's colour is white (as of the last changed()): the renderer then leaves the
     // vertex colour out of the pixel's inputs.
     bool whiteVertices() const { return whiteVertices_; }
+    // Each triangle's three corners share their normal (a box's faces) or their colour (a
+    // model's parts): the renderer takes it from one corner instead of blending it per pixel.
+    bool faceNormals() const { return faceNormals_; }
+    bool faceColors() const { return faceColors_; }
 
     // Appends another mesh placed by a matrix and tinted (assembled models).
     void append(const Mesh& part, const glm::mat4& placement, const glm::vec4& tint = glm::vec4(1.0f));
@@ -64,7 +68,7 @@ private:
     std::string name_;
     Bounds bounds_;
     uint64_t version_ = 0;
-    bool whiteVertices_ = true;
+    bool whiteVertices_ = true, faceNormals_ = false, faceColors_ = false;
     std::unique_ptr<GpuSlot> gpu_;
 };
 

@@ -10,7 +10,7 @@ namespace sky::gl {
 
 uint32_t LitFeatures::key() const {
     // Unlit surfaces need none of the lighting features: one program each way.
-    const uint32_t colors = vertexColor ? 1u << 14 : 0u;
+    const uint32_t colors = (vertexColor ? 1u << 14 | (flatColor ? 1u << 15 : 0u) : 0u) | (flatNormal ? 1u << 16 : 0u);
     if (unlit) return 1u | (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3 | colors;
     return colors | (texture ? 2u : 0u) | (water ? 4u : 0u) | (uint32_t)fog << 3 | (uint32_t)shadow << 7 |
            (specular ? 1u << 9 | (uint32_t)reflect << 10 : 0u) | (rim ? 1u << 12 : 0u) | (clearCoat ? 1u << 13 : 0u);
@@ -32,6 +32,7 @@ Program& LitPrograms::get(const LitFeatures& f) {
     std::string prefix = "#version 330 core\n" + def("SHADOW", lit ? f.shadow : 0) + def("TEXTURE", f.texture) +
                          def("WATER", f.water) + def("UNLIT", f.unlit) + def("SPECULAR", specular) +
                          def("CLEARCOAT", clearCoat) + def("REFLECT", reflect) + def("RIM", rim) + def("FOG", f.fog) + def("VERTEX_COLOR", f.vertexColor) +
+                         def("FLAT_COLOR", f.vertexColor && f.flatColor) + def("FLAT_NORMAL", f.flatNormal) +
                          def("NEEDS_VIEW", specular || reflect != 0 || rim);
     auto p = std::make_unique<Program>("lit", prefix + shaders::kLitVertex, prefix + shaders::kLitFragment);
     Log::debug("lit program " + std::to_string(programs_.size() + 1) + " built (features " + std::to_string(key) + ")");

@@ -1,6 +1,7 @@
 #pragma once
 // The lit programs, one a combination of features (shadow, texture, water, unlit,
-// highlight, reflection kind, fog kind, rim light, clear coat, vertex colour), each
+// highlight, reflection kind, fog kind, rim light, clear coat, vertex colour,
+// flat colour or normal), each
 // built the first time a draw needs it and kept for the context's life.
 #include <cstdint>
 #include <map>
@@ -17,6 +18,7 @@ struct LitFeatures {
     int fog = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
     bool rim = false, clearCoat = false;
     bool vertexColor = true;  // false: the mesh's vertices are all white, the material's colour alone counts
+    bool flatColor = false, flatNormal = false;  // taken from a triangle's corner, not blended per pixel
 
     uint32_t key() const;
 };

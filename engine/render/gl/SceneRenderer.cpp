@@ -308,9 +308,12 @@ void SceneRenderer::applyFrame(Program& p) {
     setFogUniforms(p);
 }
 
-void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool vertexColor) {
+void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, const Mesh& mesh) {
     const int receive = receiveShadows && frame_.shadowMode != 0 ? 1 : 0;
-    if (&m == boundMaterial_ && receive == boundReceive_ && vertexColor == boundVertexColor_ && program_) return;
+    // What the mesh's corners give the pixel: a colour at all, and whether colour or normal
+    // is the same over each triangle.
+    const int inputs = (mesh.whiteVertices() ? 0 : 1) | (mesh.faceColors() ? 2 : 0) | (mesh.faceNormals() ? 4 : 0);
+    if (&m == boundMaterial_ && receive == boundReceive_ && inputs == boundInputs_ && program_) return;
     auto tex = m.mainTexture();
     unsigned name = tex ? textureName(*tex) : 0;
     const ShaderKind k = m.shaderKind();
@@ -330,7 +333,9 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool ver
     feat.fog = frame_.fogMode;
     feat.rim = m.getFloat("_Rim") > 0 && frame_.rimColor != glm::vec3(0.0f);
     feat.clearCoat = paint;
-    feat.vertexColor = vertexColor;
+    feat.vertexColor = (inputs & 1) != 0;
+    feat.flatColor = (inputs & 2) != 0;
+    feat.flatNormal = (inputs & 4) != 0;
     Program& p = lit_->get(feat);
     if (&p != program_) {
         p.use();
@@ -341,12 +346,12 @@ void SceneRenderer::setMaterial(const Material& m, bool receiveShadows, bool ver
         }
     } else if (&m == boundMaterial_) {
         boundReceive_ = receive;
-        boundVertexColor_ = vertexColor;
+        boundInputs_ = inputs;
         return;  // only the shadow or colour choice changed, and it chose the same program
     }
     boundMaterial_ = &m;
     boundReceive_ = receive;
-    boundVertexColor_ = vertexColor;
+    boundInputs_ = inputs;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture());
     p.set("uMainTexST", textureST(name ? tex.get() : nullptr, m.mainTextureScale(), m.mainTextureOffset()));
@@ -374,7 +379,7 @@ void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches, bool shad
     glFrontFace(GL_CW);
     for (const DrawBatch& b : batches) {
         if (!bindMesh(*b.mesh)) continue;
-        setMaterial(*b.material, b.receiveShadows, !b.mesh->whiteVertices());
+        setMaterial(*b.material, b.receiveShadows, *b.mesh);
         if (b.mirrored != mirrored) {
             mirrored = b.mirrored;
             glFrontFace(mirrored ? GL_CCW : GL_CW);

@@ -15,6 +15,7 @@
 namespace sky {
 class Camera;
 class Material;
+class Mesh;
 }  // namespace sky
 
 namespace sky::gl {
@@ -48,7 +49,7 @@ private:
     // program the first time it is used for that camera.
     void prepareFrame(Camera& camera, bool shadows);
     void applyFrame(Program& program);
-    void setMaterial(const Material& material, bool receiveShadows, bool vertexColor);
+    void setMaterial(const Material& material, bool receiveShadows, const Mesh& mesh);
     void drawBatches(const std::vector<DrawBatch>& batches, bool shadows);
     void drawSky(Camera& camera);
     void buildDome();
@@ -75,7 +76,7 @@ private:
     RenderCounters counters_;
     const Material* boundMaterial_ = nullptr;
     int boundReceive_ = -1;
-    bool boundVertexColor_ = true;
+    int boundInputs_ = -1;
     int reflectMode_ = 0;
     FrameValues frame_;
     Program* program_ = nullptr;  // the lit program in use

@@ -55,9 +55,16 @@ uniform float uNormalOffset;
 uniform float uShadowBias;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraForward;
-// Few outputs on purpose: the software renderer pays for each one on every pixel.
+// Few outputs on purpose: the software renderer pays for each one on every pixel (a flat
+// one, the same over the triangle, costs next to nothing).
+#if FLAT_NORMAL
+flat
+#endif
 out vec3 vNormal;
 #if VERTEX_COLOR
+#if FLAT_COLOR
+flat
+#endif
 out vec4 vColor;
 #endif
 #if NEEDS_VIEW
@@ -114,8 +121,14 @@ void main() {
 )";
 
 const std::string kLitFragment = R"(
+#if FLAT_NORMAL
+flat
+#endif
 in vec3 vNormal;
 #if VERTEX_COLOR
+#if FLAT_COLOR
+flat
+#endif
 in vec4 vColor;
 #else
 uniform vec4 uColor;

@@ -109,6 +109,34 @@ TEST(Mesh, TransformedBoundsHoldTheRotatedBox) {
     EXPECT_NEAR(t.min.y, 4.5f, 1e-5f);
 }
 
+
+// What the renderer may leave out of a pixel's inputs: wrongly promised, a tinted part
+// would draw white or a rounded shell faceted.
+TEST(Mesh, CornersSharingColourOrNormalAreFoundAgainAfterEachChange) {
+    const Mesh& box = *sky::Primitives::get(PrimitiveType::Box);
+    const Mesh& sphere = *sky::Primitives::get(PrimitiveType::Sphere);
+    EXPECT_TRUE(box.whiteVertices());
+    EXPECT_TRUE(box.faceNormals());
+    EXPECT_TRUE(box.faceColors());
+    EXPECT_FALSE(sphere.faceNormals()) << "smooth normals vary over a triangle";
+
+    Mesh parts;  // two boxes in two tints: each triangle one colour, the mesh not white
+    parts.append(box, glm::mat4(1.0f), glm::vec4(1, 0, 0, 1));
+    parts.append(box, glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, 0)), glm::vec4(0, 0, 1, 1));
+    EXPECT_FALSE(parts.whiteVertices());
+    EXPECT_TRUE(parts.faceColors());
+    EXPECT_TRUE(parts.faceNormals());
+
+    parts.vertices[parts.indices[0]].color = glm::vec4(0, 1, 0, 1);  // one corner of one triangle
+    parts.changed();
+    EXPECT_FALSE(parts.faceColors());
+
+    Mesh broken = box;
+    broken.indices.back() = 999;
+    broken.changed();
+    EXPECT_FALSE(broken.faceNormals());
+    EXPECT_FALSE(broken.faceColors());
+}
 TEST(Model, PartsMergeIntoOneMeshAndBrokenFilesNameTheProblem) {
     skytest::EngineFixture engine;
     engine.writeResource("Props/Post", {{"model", {{"parts", {{{"mesh", "Cylinder"}, {"scale", {0.2, 2, 0.2}}}}}}}});
