@@ -117,28 +117,34 @@ TEST_P(KnownScene, SkyOnTopRedBoxWhereItStandsShadowDarkerThanLitGround) {
     }
 }
 // The sky is drawn by one of two programs, with the sun's sums or, when its glow cannot
-// reach the view, without: both must give the sky model's colour, sun or no sun.
-TEST_P(KnownScene, SunShowsWhereTheCameraLooksAtItAndTheSkyMatchesTheModelEitherWay) {
+// reach the view, without, and only the dome's triangles the view can see: every pixel,
+// corners and the zenith included, must give the sky model's colour, sun or no sun.
+TEST_P(KnownScene, SkyMatchesTheModelInEveryDirectionAndTheSunShowsWhereTheCameraLooksAtIt) {
     sky::QualitySettings::setQualityLevel(GetParam());
     build();
     const glm::vec3 toSun = sky::SkyModel::toSun();
     const sky::SkyColors colors = sky::SkyModel::colorsOf(sky::RenderSettings::skybox().get());
-    for (bool atSun : {true, false}) {
-        SCOPED_TRACE(atSun ? "looking at the sun" : "looking away");
-        glm::vec3 target = atSun ? toSun : glm::vec3(-toSun.x, std::abs(toSun.y), -toSun.z);
+    struct View {
+        const char* name;
+        glm::vec3 target;
+    };
+    for (const View& v : {View{"at the sun", toSun}, View{"away", glm::vec3(-toSun.x, std::abs(toSun.y), -toSun.z)},
+                          View{"straight up", glm::vec3(0.01f, 1, 0)}}) {
+        SCOPED_TRACE(v.name);
         camera->transform().setPosition({0, 50, 0});
-        camera->transform().lookAt(glm::vec3(0, 50, 0) + target);
+        camera->transform().lookAt(glm::vec3(0, 50, 0) + v.target);
         sky::RgbaImage img = frame();
-        for (glm::vec2 at : {glm::vec2(0.5f, 0.5f), glm::vec2(0.52f, 0.5f), glm::vec2(0.8f, 0.7f)}) {
+        for (glm::vec2 at : {glm::vec2(0.5f, 0.5f), glm::vec2(0.52f, 0.5f), glm::vec2(0.8f, 0.7f), glm::vec2(0.01f, 0.99f),
+                             glm::vec2(0.99f, 0.99f), glm::vec2(0.01f, 0.6f), glm::vec2(0.99f, 0.6f)}) {
             sky::ViewRay ray = camera->viewportPointToRay(at);
             glm::vec3 expect = glm::min(sky::SkyModel::evaluate(colors, ray.direction, toSun), glm::vec3(1)) * 255.0f;
-            Rgb got = pixel(img, (int)(at.x * width), (int)((1 - at.y) * height));
+            Rgb got = pixel(img, std::min((int)(at.x * width), width - 1), std::min((int)((1 - at.y) * height), height - 1));
             EXPECT_NEAR(got.r, expect.r, 6) << at.x << "," << at.y;
             EXPECT_NEAR(got.g, expect.g, 6) << at.x << "," << at.y;
             EXPECT_NEAR(got.b, expect.b, 6) << at.x << "," << at.y;
         }
         Rgb centre = pixel(img, width / 2, height / 2), corner = pixel(img, (int)(0.8f * width), (int)(0.3f * height));
-        if (atSun) {
+        if (v.target == toSun) {
             EXPECT_GT(centre.brightness(), corner.brightness() + 40) << "the disc";
         }
     }

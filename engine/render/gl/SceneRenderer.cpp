@@ -121,7 +121,8 @@ void SceneRenderer::buildDome() {
             uint32_t a = r * (segments + 1) + sgm, b = a + 1, c = a + segments + 1, d = c + 1;
             idx.insert(idx.end(), {a, b, c, b, d, c});
         }
-    domeIndexCount_ = (int)idx.size();
+    domeDirs_ = dirs;
+    domeIndices_ = idx;
     glGenVertexArrays(1, &domeVao_);
     glGenBuffers(2, domeBuffers_);
     glBindVertexArray(domeVao_);
@@ -413,8 +414,23 @@ void SceneRenderer::drawSky(Camera& cam) {
         glm::mat4 rotationOnly = glm::mat4(glm::mat3(cam.viewMatrix()));
         p.set("uViewRotProj", cam.projectionMatrix() * rotationOnly);
         setSkyUniforms(p, skyMat.get());
+        // Only the dome's triangles the view can see: the rest (more than half, behind the
+        // camera) would cost the driver's thread clipping at the camera's plane.
+        const Frustum view = Frustum::fromMatrix(cam.projectionMatrix() * rotationOnly);
+        domeVisible_.clear();
+        for (size_t t = 0; t < domeIndices_.size(); t += 3) {
+            bool outside = false;
+            for (int k = 0; k < 4 && !outside; ++k) {  // the four sides, through the eye
+                glm::vec3 n(view.planes[k]);
+                outside = glm::dot(n, domeDirs_[domeIndices_[t]]) < 0 && glm::dot(n, domeDirs_[domeIndices_[t + 1]]) < 0 &&
+                          glm::dot(n, domeDirs_[domeIndices_[t + 2]]) < 0;
+            }
+            if (!outside) domeVisible_.insert(domeVisible_.end(), &domeIndices_[t], &domeIndices_[t] + 3);
+        }
         glBindVertexArray(domeVao_);
-        glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(domeVisible_.size() * sizeof(uint32_t)), domeVisible_.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, (GLsizei)domeVisible_.size(), GL_UNSIGNED_INT, nullptr);
     } else {
         // Cube-map skies and orthographic cameras: one full-screen triangle.
         Program& p = *sky_;

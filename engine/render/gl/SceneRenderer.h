@@ -71,7 +71,8 @@ private:
     DrawList list_;
     std::vector<ParticleVertex> particleVerts_;
     unsigned domeVao_ = 0, domeBuffers_[2] = {0, 0};
-    int domeIndexCount_ = 0;
+    std::vector<glm::vec3> domeDirs_;
+    std::vector<uint32_t> domeIndices_, domeVisible_;  // all triangles; this frame's
     unsigned instanceBuffer_ = 0, shadowInstanceBuffer_ = 0, particleBuffer_ = 0, particleVao_ = 0;
     RenderCounters counters_;
     const Material* boundMaterial_ = nullptr;
