@@ -45,7 +45,7 @@ TEST(UiRendererKinds, EachTriangleIsDrawnTheCheapestWayThatShowsTheSame) {
         bool atlas;
         Kind kind;
     } cases[] = {
-        {"opaque fill", vert(wu, wv, opaque), vert(wu, wv, opaque), vert(wu, wv, opaque), true, Kind::SolidOpaque},
+        {"opaque fill", vert(wu, wv, opaque), vert(wu, wv, opaque), vert(wu, wv, opaque), true, Kind::Solid},
         {"see-through fill", vert(wu, wv, seeThrough), vert(wu, wv, seeThrough), vert(wu, wv, seeThrough), true,
          Kind::Solid},
         {"fringe fading out", vert(wu, wv, opaque), vert(wu, wv, opaque), vert(wu, wv, clear), true, Kind::SolidShaded},
@@ -186,6 +186,34 @@ TEST_F(UiPixels, OurRendererDrawsWhatImGuisOwnDraws) {
     }
     EXPECT_GT(changed, width * height / 4) << "the UI should cover much of the frame";
     EXPECT_EQ(differ, 0) << "worst difference " << worst;
+}
+
+// Buttons of the HUD: a panel and its label each. Apart, all panels go in one draw and all
+// labels in another; a panel laid over an earlier label keeps it under.
+TEST_F(UiPixels, PanelsAndLabelsAreDrawnTogetherUnlessTheyOverlap) {
+    blackCamera();
+    bool covered = false;
+    int id = sky::Overlay::add(10, [&](ImDrawList& l, int, int) {
+        for (int i = 0; i < 12; ++i) {
+            const float x = 10.0f + (float)(i % 4) * 95.0f, y = 10.0f + (float)(i / 4) * 90.0f;
+            l.AddRectFilled(ImVec2(x, y), ImVec2(x + 85, y + 60), IM_COL32(31, 42, 56, 230));
+            l.AddText(sky::Fonts::large(), 20.0f, ImVec2(x + 8, y + 20), IM_COL32(255, 255, 255, 255), "BOOST");
+        }
+        if (covered) l.AddRectFilled(ImVec2(15, 25), ImVec2(60, 50), IM_COL32(200, 40, 40, 255));
+    });
+    UiRenderer ours;
+    auto target = sky::RenderTexture::create(width, height, 24);
+    frame();
+    drawInto(*target, width, height, [&] { ours.render(*ImGui::GetDrawData(), width, height); });
+    EXPECT_EQ(ours.drawCalls(), 2);
+    covered = true;
+    frame();
+    sky::RgbaImage img = drawInto(*target, width, height, [&] { ours.render(*ImGui::GetDrawData(), width, height); });
+    sky::Overlay::remove(id);
+    EXPECT_EQ(ours.drawCalls(), 3);
+    const skytest::Rgb p = GlFixture::pixel(img, 30, 35);  // on the first label, under the late panel
+    EXPECT_EQ(p.r, 200);
+    EXPECT_EQ(p.g, 40);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <algorithm>
 #include <string>
 
 #include "engine/render/gl/GlProgram.h"
@@ -11,7 +12,7 @@
 namespace sky::gl {
 namespace {
 
-// One source, six programs: textured or not, colour per triangle (flat) or interpolated.
+// One source, four programs: textured or not, colour per triangle (flat) or interpolated.
 // Everything is on the screen plane, so nothing needs perspective-correct interpolation.
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -59,7 +60,6 @@ using Kind = UiRenderer::Kind;
 
 int programIndex(Kind k) {
     switch (k) {
-        case Kind::SolidOpaque:
         case Kind::Solid: return 0;
         case Kind::SolidShaded: return 1;
         case Kind::Textured: return 2;
@@ -70,8 +70,57 @@ int programIndex(Kind k) {
 }
 
 constexpr ImU32 kAlphaMask = 0xFFu << IM_COL32_A_SHIFT;
+static_assert(sizeof(ImDrawIdx) == 2, "the UI's indices are 16-bit");
+
+// Overlap is judged on a coarse grid over the display, kGrid x kGrid cells, each row of
+// cells a few 64-bit masks. Touching counts as overlapping, so nothing that shares a pixel
+// moves.
+constexpr int kGrid = 128, kWords = kGrid / 64;
+int cellOf(float v) { return v <= 0.0f ? 0 : v >= (float)(kGrid - 1) ? kGrid - 1 : (int)v; }
+struct Cells {
+    int x0, x1, y0, y1;
+    // Of the columns x0..x1, those in word w.
+    uint64_t mask(int w) const {
+        const int lo = std::max(x0 - w * 64, 0), hi = std::min(x1 - w * 64, 63);
+        if (hi < lo) return 0;
+        return (hi == 63 ? ~0ull : (1ull << (hi + 1)) - 1) & ~((1ull << lo) - 1);
+    }
+};
 
 }  // namespace
+
+struct UiRenderer::Op {
+    enum Type : uint8_t { Draw, Callback, Reset } type;
+    Kind kind;
+    unsigned texture;
+    int scissor[4];  // w < 0: none
+    int firstIndex, count, baseVertex;
+    const ImDrawList* list;
+    const ImDrawCmd* cmd;
+};
+
+struct UiRenderer::Batch {
+    Kind kind = Kind::Skip;
+    std::vector<ImDrawIdx> indices;
+    uint64_t rows[kGrid][kWords] = {};
+    void reset(Kind k) {
+        kind = k;
+        indices.clear();
+        std::memset(rows, 0, sizeof rows);
+    }
+    bool overlaps(const Cells& c) const {
+        for (int w = 0; w < kWords; ++w)
+            if (const uint64_t m = c.mask(w))
+                for (int y = c.y0; y <= c.y1; ++y)
+                    if (rows[y][w] & m) return true;
+        return false;
+    }
+    void mark(const Cells& c) {
+        for (int w = 0; w < kWords; ++w)
+            if (const uint64_t m = c.mask(w))
+                for (int y = c.y0; y <= c.y1; ++y) rows[y][w] |= m;
+    }
+};
 
 UiRenderer::UiRenderer() {
     for (int i = 0; i < 4; ++i) {
@@ -138,14 +187,12 @@ UiRenderer::Kind UiRenderer::classify(const ImDrawVert& a, const ImDrawVert& b, 
     if (((a.col | b.col | c.col) & kAlphaMask) == 0) return Kind::Skip;
     const bool oneColour = a.col == b.col && b.col == c.col;
     const auto white = [&](const ImDrawVert& v) { return v.uv.x == whiteU && v.uv.y == whiteV; };
-    if (solidUv && white(a) && white(b) && white(c)) {
-        if (!oneColour) return Kind::SolidShaded;
-        return (a.col & kAlphaMask) == kAlphaMask ? Kind::SolidOpaque : Kind::Solid;
-    }
+    if (solidUv && white(a) && white(b) && white(c)) return oneColour ? Kind::Solid : Kind::SolidShaded;
     return oneColour ? Kind::Textured : Kind::TexturedShaded;
 }
 
 void UiRenderer::setup(const ImDrawData& data, int fbWidth, int fbHeight) {
+    glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -160,86 +207,114 @@ void UiRenderer::setup(const ImDrawData& data, int fbWidth, int fbHeight) {
     glBindVertexArray(vao_);
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-    const float m[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
-    std::memcpy(projection_, m, sizeof m);
-    for (int i = 0; i < 4; ++i) {
-        programs_[i]->use();
-        glUniformMatrix4fv(programs_[i]->location("uProjection"), 1, GL_FALSE, projection_);
+    const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0,
+                                  (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    for (auto& p : programs_) {
+        p->use();
+        glUniformMatrix4fv(p->location("uProjection"), 1, GL_FALSE, projection);
     }
     state_ = {};
     state_.program = 3;
-    state_.scissor[2] = -1;
 }
 
-void UiRenderer::drawRun(Kind kind, unsigned texture, int firstIndex, int count, int baseVertex) {
-    if (kind == Kind::Skip || count <= 0) return;
-    const int program = programIndex(kind);
+void UiRenderer::draw(const Op& op) {
+    if (op.scissor[2] < 0) {
+        if (state_.scissor[2] >= 0) glDisable(GL_SCISSOR_TEST), state_.scissor[2] = -1;
+    } else if (std::memcmp(op.scissor, state_.scissor, sizeof op.scissor) != 0) {
+        if (state_.scissor[2] < 0) glEnable(GL_SCISSOR_TEST);
+        glScissor(op.scissor[0], op.scissor[1], op.scissor[2], op.scissor[3]);
+        std::memcpy(state_.scissor, op.scissor, sizeof op.scissor);
+    }
+    const int program = programIndex(op.kind);
     if (program != state_.program) {
         programs_[program]->use();
         state_.program = program;
     }
-    const bool textured = kind == Kind::Textured || kind == Kind::TexturedShaded;
-    if (textured && texture != state_.texture) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        state_.texture = texture;
+    const bool textured = op.kind == Kind::Textured || op.kind == Kind::TexturedShaded;
+    if (textured && op.texture != state_.texture) {
+        glBindTexture(GL_TEXTURE_2D, op.texture);
+        state_.texture = op.texture;
     }
-    const int blend = kind == Kind::SolidOpaque ? 0 : 1;
-    if (blend != state_.blend) {
-        if (blend) glEnable(GL_BLEND);
-        else glDisable(GL_BLEND);
-        state_.blend = blend;
-    }
-    glDrawElementsBaseVertex(GL_TRIANGLES, count, sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                             (void*)(intptr_t)((size_t)firstIndex * sizeof(ImDrawIdx)), baseVertex);
+    glDrawElementsBaseVertex(GL_TRIANGLES, op.count, GL_UNSIGNED_SHORT,
+                             (void*)(intptr_t)((size_t)op.firstIndex * sizeof(ImDrawIdx)), op.baseVertex);
     ++drawCalls_;
 }
 
-void UiRenderer::drawList(const ImDrawList& list, int vertexBase, int indexBase, const ImDrawData& data, int fbWidth,
-                          int fbHeight) {
+void UiRenderer::plan(const ImDrawList& list, int vertexBase, const ImDrawData& data, int fbWidth, int fbHeight) {
     const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     const ImTextureID fontId = atlas->TexID;
     const float whiteU = atlas->TexUvWhitePixel.x, whiteV = atlas->TexUvWhitePixel.y;
     const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
-    for (int ci = 0; ci < list.CmdBuffer.Size; ++ci) {
-        const ImDrawCmd& cmd = list.CmdBuffer[ci];
+    const float toCellX = (float)kGrid / std::max(data.DisplaySize.x, 1.0f);
+    const float toCellY = (float)kGrid / std::max(data.DisplaySize.y, 1.0f);
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
         if (cmd.UserCallback) {
-            if (cmd.UserCallback == ImDrawCallback_ResetRenderState) setup(data, fbWidth, fbHeight);
-            else cmd.UserCallback(&list, &cmd);
+            Op op{};
+            op.type = cmd.UserCallback == ImDrawCallback_ResetRenderState ? Op::Reset : Op::Callback;
+            op.list = &list;
+            op.cmd = &cmd;
+            ops_.push_back(op);
             continue;
         }
         const float x0 = (cmd.ClipRect.x - off.x) * scale.x, y0 = (cmd.ClipRect.y - off.y) * scale.y;
         const float x1 = (cmd.ClipRect.z - off.x) * scale.x, y1 = (cmd.ClipRect.w - off.y) * scale.y;
         if (x1 <= x0 || y1 <= y0) continue;
+        Op op{};
+        op.type = Op::Draw;
+        op.texture = (unsigned)(intptr_t)cmd.GetTexID();
+        op.baseVertex = vertexBase + (int)cmd.VtxOffset;
         // Scissoring costs the rasteriser on every triangle crossing its edges: only where
         // the command's clip rectangle cuts into the framebuffer.
-        const bool clips = x0 > 0 || y0 > 0 || x1 < (float)fbWidth || y1 < (float)fbHeight;
-        const int box[4] = {(int)x0, (int)((float)fbHeight - y1), (int)(x1 - x0), (int)(y1 - y0)};
-        if (!clips) {
-            if (state_.scissor[2] >= 0) glDisable(GL_SCISSOR_TEST), state_.scissor[2] = -1;
-        } else if (std::memcmp(box, state_.scissor, sizeof box) != 0) {
-            if (state_.scissor[2] < 0) glEnable(GL_SCISSOR_TEST);
-            glScissor(box[0], box[1], box[2], box[3]);
-            std::memcpy(state_.scissor, box, sizeof box);
+        if (x0 > 0 || y0 > 0 || x1 < (float)fbWidth || y1 < (float)fbHeight) {
+            op.scissor[0] = (int)x0, op.scissor[1] = (int)((float)fbHeight - y1);
+            op.scissor[2] = (int)(x1 - x0), op.scissor[3] = (int)(y1 - y0);
+        } else {
+            op.scissor[2] = -1;
         }
-        const unsigned texture = (unsigned)(intptr_t)cmd.GetTexID();
-        const bool solidUv = cmd.GetTexID() == fontId;
+
+        // Each triangle joins the latest batch of its kind unless a later batch holds
+        // something it overlaps: then it starts a batch of its own at the end.
+        const bool atlasUv = cmd.GetTexID() == fontId;
         const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
         const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
-        const int baseVertex = vertexBase + (int)cmd.VtxOffset;
-        const int first = indexBase + (int)cmd.IdxOffset;
-        // Runs of triangles of one kind, in their order.
-        int runStart = 0;
-        Kind runKind = Kind::Skip;
-        for (int i = 0; i + 2 < (int)cmd.ElemCount; i += 3) {
-            Kind k = classify(vtx[idx[i]], vtx[idx[i + 1]], vtx[idx[i + 2]], solidUv, whiteU, whiteV);
-            if (i == 0) runKind = k;
-            if (k != runKind) {
-                drawRun(runKind, texture, first + runStart, i - runStart, baseVertex);
-                runStart = i;
-                runKind = k;
+        size_t used = 0;
+        for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+            const ImDrawVert &a = vtx[idx[i]], &b = vtx[idx[i + 1]], &c = vtx[idx[i + 2]];
+            Kind kind = classify(a, b, c, atlasUv, whiteU, whiteV);
+            if (kind == Kind::Skip) continue;
+            size_t target = used;
+            Cells cells{};
+            if (atlasUv) {
+                cells = {cellOf((std::min({a.pos.x, b.pos.x, c.pos.x}) - off.x) * toCellX),
+                         cellOf((std::max({a.pos.x, b.pos.x, c.pos.x}) - off.x) * toCellX),
+                         cellOf((std::min({a.pos.y, b.pos.y, c.pos.y}) - off.y) * toCellY),
+                         cellOf((std::max({a.pos.y, b.pos.y, c.pos.y}) - off.y) * toCellY)};
+                for (size_t k = used; k-- > 0;) {
+                    if (batches_[k].kind == kind) {
+                        target = k;
+                        break;
+                    }
+                    if (batches_[k].overlaps(cells)) break;
+                }
+            } else if (used > 0 && batches_[used - 1].kind == kind) {
+                target = used - 1;  // a picture is all one kind: its triangles keep their order
             }
+            if (target == used) {
+                if (batches_.size() <= used) batches_.emplace_back();
+                batches_[used++].reset(kind);
+            }
+            Batch& batch = batches_[target];
+            batch.indices.insert(batch.indices.end(), {idx[i], idx[i + 1], idx[i + 2]});
+            if (atlasUv) batch.mark(cells);
         }
-        drawRun(runKind, texture, first + runStart, (int)cmd.ElemCount - runStart, baseVertex);
+        for (size_t k = 0; k < used; ++k) {
+            const Batch& batch = batches_[k];
+            op.kind = batch.kind;
+            op.firstIndex = (int)indices_.size();
+            op.count = (int)batch.indices.size();
+            indices_.insert(indices_.end(), batch.indices.begin(), batch.indices.end());
+            ops_.push_back(op);
+        }
     }
 }
 
@@ -247,7 +322,19 @@ void UiRenderer::render(ImDrawData& data, int fbWidth, int fbHeight) {
     drawCalls_ = 0;
     if (fbWidth <= 0 || fbHeight <= 0 || data.TotalVtxCount == 0 || data.TotalIdxCount == 0) return;
 
+    // Every list's vertices one after another, and the indices in the order they are
+    // drawn: one upload each.
+    ops_.clear();
+    vertices_.clear();
+    indices_.clear();
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList* list = data.CmdLists[n];
+        plan(*list, (int)vertices_.size(), data, fbWidth, fbHeight);
+        vertices_.insert(vertices_.end(), list->VtxBuffer.Data, list->VtxBuffer.Data + list->VtxBuffer.Size);
+    }
+
     GLint lastProgram = 0, lastTexture = 0, lastArray = 0, lastVao = 0, lastActive = 0, lastViewport[4];
+    GLint lastSrcRgb = 0, lastDstRgb = 0, lastSrcAlpha = 0, lastDstAlpha = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &lastProgram);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &lastActive);
     glActiveTexture(GL_TEXTURE0);
@@ -255,7 +342,6 @@ void UiRenderer::render(ImDrawData& data, int fbWidth, int fbHeight) {
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &lastArray);
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &lastVao);
     glGetIntegerv(GL_VIEWPORT, lastViewport);
-    GLint lastSrcRgb = 0, lastDstRgb = 0, lastSrcAlpha = 0, lastDstAlpha = 0;
     glGetIntegerv(GL_BLEND_SRC_RGB, &lastSrcRgb);
     glGetIntegerv(GL_BLEND_DST_RGB, &lastDstRgb);
     glGetIntegerv(GL_BLEND_SRC_ALPHA, &lastSrcAlpha);
@@ -263,28 +349,15 @@ void UiRenderer::render(ImDrawData& data, int fbWidth, int fbHeight) {
     const GLboolean lastBlend = glIsEnabled(GL_BLEND), lastCull = glIsEnabled(GL_CULL_FACE),
                     lastDepth = glIsEnabled(GL_DEPTH_TEST);
 
-    // Every list's vertices and indices, one after another, in one upload each.
-    vertices_.resize((size_t)data.TotalVtxCount * sizeof(ImDrawVert));
-    indices_.resize((size_t)data.TotalIdxCount * sizeof(ImDrawIdx));
-    size_t v = 0, ix = 0;
-    for (int n = 0; n < data.CmdListsCount; ++n) {
-        const ImDrawList* list = data.CmdLists[n];
-        std::memcpy(vertices_.data() + v, list->VtxBuffer.Data, (size_t)list->VtxBuffer.Size * sizeof(ImDrawVert));
-        std::memcpy(indices_.data() + ix, list->IdxBuffer.Data, (size_t)list->IdxBuffer.Size * sizeof(ImDrawIdx));
-        v += (size_t)list->VtxBuffer.Size * sizeof(ImDrawVert);
-        ix += (size_t)list->IdxBuffer.Size * sizeof(ImDrawIdx);
-    }
     setup(data, fbWidth, fbHeight);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices_.size(), vertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices_.size(), indices_.data(), GL_STREAM_DRAW);
-
-    int vertexBase = 0, indexBase = 0;
-    for (int n = 0; n < data.CmdListsCount; ++n) {
-        const ImDrawList* list = data.CmdLists[n];
-        drawList(*list, vertexBase, indexBase, data, fbWidth, fbHeight);
-        vertexBase += list->VtxBuffer.Size;
-        indexBase += list->IdxBuffer.Size;
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(vertices_.size() * sizeof(ImDrawVert)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(indices_.size() * sizeof(ImDrawIdx)), indices_.data(),
+                 GL_STREAM_DRAW);
+    for (const Op& op : ops_) {
+        if (op.type == Op::Draw) draw(op);
+        else if (op.type == Op::Reset) setup(data, fbWidth, fbHeight);
+        else op.cmd->UserCallback(op.list, op.cmd);
     }
 
     glDisable(GL_SCISSOR_TEST);

@@ -1,11 +1,12 @@
 #pragma once
 // Draws ImGui's draw data (the HUD, menus, overlays, the inspector) over the frame, made
 // for the software rasteriser, where every pixel costs: solid fills (the atlas's white
-// pixel) skip the texture fetch, fully opaque fills are written without blending, colours
-// that do not change across a triangle are not interpolated, and scissoring is on only
-// where a command clips. Triangles keep their order, so what overlaps looks the same.
+// pixel) skip the texture fetch, colours that do not change across a triangle are not
+// interpolated, and scissoring is on only where a command clips. Triangles keep their order, so what overlaps looks the same.
 // All vertices and indices of a frame go up in one upload (a buffer written again after
-// a draw used it would make the rasteriser finish the frame so far and wait).
+// a draw used it would make the rasteriser finish the frame so far and wait). Within a
+// command, triangles of one kind are drawn together where that moves nothing over or
+// under what it overlaps: each draw costs the game thread more than its pixels.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,8 +35,7 @@ public:
     // How a run of triangles is drawn.
     enum class Kind : uint8_t {
         Skip,            // every vertex fully transparent: changes no pixel
-        SolidOpaque,     // one colour, alpha 1, atlas white pixel: no texture, no blending
-        Solid,           // one colour, white pixel: no texture
+        Solid,           // one colour on the atlas's white pixel: no texture
         SolidShaded,     // colours differ across it (fringes, gradients), white pixel
         Textured,        // one colour times the texture
         TexturedShaded,  // colours differ, times the texture
@@ -49,22 +49,24 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    struct Op;     // a draw, a callback or a state reset, in the order they happen
+    struct Batch;  // triangles of one kind that may be drawn together
     struct State {
         int program = -1;
         unsigned texture = ~0u;  // not known
-        int blend = -1;          // 0 off, 1 on, -1 not yet set
         int scissor[4] = {-1, -1, -1, -1};  // x, y, w, h; w < 0 off
     };
     void setup(const ImDrawData& data, int fbWidth, int fbHeight);
-    void drawList(const ImDrawList& list, int vertexBase, int indexBase, const ImDrawData& data, int fbWidth,
-                  int fbHeight);
-    void drawRun(Kind kind, unsigned texture, int firstIndex, int count, int baseVertex);
+    void plan(const ImDrawList& list, int vertexBase, const ImDrawData& data, int fbWidth, int fbHeight);
+    void draw(const Op& op);
 
     std::unique_ptr<Program> programs_[4];  // solid, solid shaded, textured, textured shaded
     unsigned vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     unsigned fontTexture_ = 0;
-    std::vector<unsigned char> vertices_, indices_;
-    float projection_[16] = {};
+    std::vector<Op> ops_;
+    std::vector<Batch> batches_;
+    std::vector<ImDrawVert> vertices_;
+    std::vector<uint16_t> indices_;
     State state_;
     int drawCalls_ = 0;
 };
