@@ -5,6 +5,8 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -21,6 +23,9 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlTextures.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/core/AlphaCoverage.h"
+#include "engine/ui/UiDrawer.h"
+#include "engine/ui/UiFrame.h"
 
 using skytest::GlFixture;
 using sky::gl::UiRenderer;
@@ -214,6 +219,65 @@ TEST_F(UiPixels, PanelsAndLabelsAreDrawnTogetherUnlessTheyOverlap) {
     const skytest::Rgb p = GlFixture::pixel(img, 30, 35);  // on the first label, under the late panel
     EXPECT_EQ(p.r, 200);
     EXPECT_EQ(p.g, 40);
+}
+
+// Streaks over the screen, drawn as their pieces and runs, make the very pixels of the
+// whole picture drawn as one quad.
+TEST_F(UiPixels, APictureDrawnWhereItShowsLooksLikeTheWholeOfIt) {
+    blackCamera();
+    sky::RgbaImage img;
+    img.width = 100, img.height = 75;
+    img.rgba.assign((size_t)img.width * img.height * 4, 255);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            // Thin soft lines from the middle out, and a blob: streaks and a group no hull fits.
+            const float dx = (float)x - 50, dy = (float)y - 37;
+            const float angle = std::atan2(dy, dx), r = std::hypot(dx, dy);
+            const float line = std::fabs(std::sin(angle * 9.0f)) * r;
+            int a = r > 12 && line < 1.2f ? (int)(200 * (1.2f - line)) : 0;
+            if (std::hypot(dx + 30, dy + 20) < 5) a = 150;
+            img.rgba[((size_t)y * img.width + x) * 4 + 3] = (uint8_t)a;
+        }
+    sky::AlphaCoverage cover = sky::AlphaCoverage::of(img);
+    ASSERT_FALSE(cover.pieceTriangles.empty());
+    ASSERT_LT(cover.shownFraction, 0.75f);
+    auto picture = sky::Texture::fromImage(std::move(img));
+    const unsigned name = sky::gl::textureName(*picture);
+    ASSERT_NE(name, 0u);
+
+    sky::AlphaCoverage runsOnly = cover;
+    runsOnly.pieceTriangles.clear();
+    bool whole = false, runs = false;
+    int id = sky::Overlay::add(10, [&](ImDrawList& list, int w, int h) {
+        sky::UiFrame frame;  // the picture magnified four times over the whole screen
+        frame.toScreen = glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, -1, 0), glm::vec3(0, (float)h, 1));
+        frame.min = {0, 0}, frame.max = {(float)w, (float)h};
+        sky::SpriteTexture tex;
+        tex.texture = (ImTextureID)(intptr_t)name;
+        tex.size = {100, 75};
+        if (!whole) tex.coverage = [&] { return runs ? &runsOnly : &cover; };
+        sky::UiDrawContext dc{&list, {(float)w, (float)h}};
+        sky::UiDrawer::drawPicture(dc, frame, frame.min, frame.max, tex, IM_COL32(255, 255, 255, 230));
+    });
+    sky::RgbaImage pieces = frame();
+    runs = true;
+    sky::RgbaImage runImg = frame();
+    whole = true;
+    sky::RgbaImage one = frame();
+    sky::Overlay::remove(id);
+    ASSERT_EQ(pieces.rgba.size(), one.rgba.size());
+    for (const sky::RgbaImage* drawn : {&pieces, &runImg}) {
+        int differ = 0, lit = 0, worst = 0;
+        for (size_t i = 0; i < one.rgba.size(); i += 4) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs((int)one.rgba[i + k] - (int)drawn->rgba[i + k]));
+            differ += d > 0;
+            worst = std::max(worst, d);
+            lit += one.rgba[i] > 0;
+        }
+        EXPECT_GT(lit, 2000);
+        EXPECT_EQ(differ, 0) << (drawn == &pieces ? "pieces" : "runs") << " worst " << worst;
+    }
 }
 
 }  // namespace
