@@ -61,6 +61,23 @@ void writeFan(ImDrawList& list, const UiFrame& frame, const glm::vec2& lo, const
         list.PrimWriteIdx((ImDrawIdx)(first + i));
     }
 }
+
+// The picture's pieces (triangles in its cells, x right and y down), with its texture
+// already current.
+void writePieces(ImDrawList& list, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
+                 const AlphaCoverage& cover, const SpriteTexture& tex, ImU32 colour) {
+    const int points = (int)cover.piecePoints.size() / 2;
+    list.PrimReserve((int)cover.pieceTriangles.size(), points);
+    const ImDrawIdx first = (ImDrawIdx)list._VtxCurrentIdx;
+    for (int i = 0; i < points; ++i) {
+        const glm::vec2 u(cover.piecePoints[2 * i] / (float)cover.columns,
+                          1.0f - cover.piecePoints[2 * i + 1] / (float)cover.rows);
+        const glm::vec2 p = frame.screenPoint(lo + u * (hi - lo));
+        const ImVec2 uv(tex.uvMin.x + u.x * (tex.uvMax.x - tex.uvMin.x), tex.uvMin.y + (1 - u.y) * (tex.uvMax.y - tex.uvMin.y));
+        list.PrimWriteVtx(ImVec2(p.x, p.y), uv, colour);
+    }
+    for (uint32_t i : cover.pieceTriangles) list.PrimWriteIdx((ImDrawIdx)(first + i));
+}
 }  // namespace
 
 void UiDrawer::drawFan(UiDrawContext& ctx, const UiFrame& frame, const glm::vec2& lo, const glm::vec2& hi,
@@ -85,19 +102,24 @@ void UiDrawer::drawPicture(UiDrawContext& ctx, const UiFrame& frame, const glm::
         drawFan(ctx, frame, lo, hi, kWhole, tex, colour);
         return;
     }
-    // Each row of cells (top first) as its runs of shown cells; unit y runs bottom up.
+    // Its pieces, then each row of the other cells (top first) as its runs of shown cells;
+    // unit y runs bottom up. (A list's indices are 16-bit: a picture of more points than
+    // a list holds is drawn as runs alone.)
     ImDrawList& list = *ctx.list;
     list.PushTextureID(tex.texture);
+    const bool pieces = !cover->pieceTriangles.empty() && cover->piecePoints.size() / 2 < 30000;
+    if (pieces) writePieces(list, frame, lo, hi, *cover, tex, colour);
+    auto run = [&](int c, int r) { return cover->shown(c, r) && !(pieces && cover->inPiece[(size_t)r * cover->columns + c]); };
     std::vector<glm::vec2> quad(4);
     for (int r = 0; r < cover->rows; ++r) {
         const float top = 1.0f - (float)r / (float)cover->rows, bottom = 1.0f - (float)(r + 1) / (float)cover->rows;
         for (int c = 0; c < cover->columns;) {
-            if (!cover->shown(c, r)) {
+            if (!run(c, r)) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < cover->columns && cover->shown(end, r)) ++end;
+            while (end < cover->columns && run(end, r)) ++end;
             const float left = (float)c / (float)cover->columns, right = (float)end / (float)cover->columns;
             quad[0] = {left, bottom}, quad[1] = {right, bottom}, quad[2] = {right, top}, quad[3] = {left, top};
             writeFan(list, frame, lo, hi, quad, tex, colour);

@@ -3,11 +3,11 @@
 #include <SDL2/SDL.h>
 #include <filesystem>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/gl/UiRenderer.h"
 
 namespace sky::gl {
 
@@ -37,12 +37,15 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     }
     Fonts::set(regular, large);
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    io.BackendRendererName = "skyway_ui";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // 16-bit indices, lists over 64k vertices
+    renderer_ = std::make_unique<UiRenderer>();
+    renderer_->uploadFonts();
 }
 
 ImGuiLayer::~ImGuiLayer() {
     if (inFrame_) ImGui::EndFrame();
-    ImGui_ImplOpenGL3_Shutdown();
+    renderer_.reset();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     Fonts::set(nullptr, nullptr);
@@ -53,12 +56,8 @@ bool ImGuiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
 bool ImGuiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
 
 void ImGuiLayer::beginFrame() {
-    ImGui_ImplOpenGL3_NewFrame();
-    // The font atlas is on the GPU once the first frame has begun: its CPU pixels (alpha and
-    // RGBA, about 3 MB with the large font) are not read again; the backend rebuilds them
-    // should it ever upload the atlas anew.
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    if (atlas->TexID && (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32)) atlas->ClearTexData();
+    // A font added since (none is, today) is built and uploaded before it is drawn.
+    if (!ImGui::GetIO().Fonts->IsBuilt()) renderer_->uploadFonts();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     inFrame_ = true;
@@ -67,7 +66,11 @@ void ImGuiLayer::beginFrame() {
 void ImGuiLayer::endFrame() {
     if (!inFrame_) return;
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (ImDrawData* data = ImGui::GetDrawData()) {
+        const int w = (int)(data->DisplaySize.x * data->FramebufferScale.x);
+        const int h = (int)(data->DisplaySize.y * data->FramebufferScale.y);
+        renderer_->render(*data, w, h);
+    }
     inFrame_ = false;
 }
 

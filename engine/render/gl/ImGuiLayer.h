@@ -1,13 +1,16 @@
 #pragma once
-// Dear ImGui on the window: its SDL platform side and its GL3 renderer (both built into
-// Debian's libimgui), DejaVu Sans as the font, and one frame per rendered frame in which
-// the overlay drawers and the inspector draw.
+// Dear ImGui on the window: its SDL platform side (built into Debian's libimgui), our own
+// renderer of its draw data (UiRenderer), DejaVu Sans as the font, and one frame per
+// rendered frame in which the overlay drawers and the inspector draw.
+#include <memory>
 #include <string>
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace sky::gl {
+
+class UiRenderer;
 
 class ImGuiLayer {
 public:
@@ -26,6 +29,7 @@ public:
     static const char* fontPath();
 
 private:
+    std::unique_ptr<UiRenderer> renderer_;
     bool inFrame_ = false;
 };
 

@@ -122,3 +122,66 @@ TEST(PictureCoverage, DrawsTheShownRunsOnlyAndTheWholeOfAFullPicture) {
     EXPECT_DOUBLE_EQ(drawnArea(&cover, x0, x1, y0, y1), 160.0 * 160.0);
     ImGui::DestroyContext(ctx);
 }
+
+namespace {
+bool insideTriangle(const AlphaCoverage& c, size_t t, float x, float y) {
+    auto pt = [&](size_t k) { return glm::vec2(c.piecePoints[2 * c.pieceTriangles[t + k]], c.piecePoints[2 * c.pieceTriangles[t + k] + 1]); };
+    const glm::vec2 a = pt(0), b = pt(1), d = pt(2), p(x, y);
+    auto side = [](glm::vec2 o, glm::vec2 u, glm::vec2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+    const float s0 = side(a, b, p), s1 = side(b, d, p), s2 = side(d, a, p);
+    return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+}  // namespace
+
+// A straight streak is a handful of triangles over its cells; a ring, whose hull would take
+// in its whole hole, stays as its runs. Whatever a piece stands for, it covers all of it.
+TEST(PictureCoverage, StraightGroupsOfCellsBecomeAFewTrianglesThatCoverThem) {
+    struct Case {
+        const char* what;
+        bool streak;
+        bool pieces;
+        size_t maxTriangles;
+    } cases[] = {{"diagonal streak", true, true, 24}, {"ring", false, false, 0}};
+    for (const Case& k : cases) {
+        RgbaImage img = clearPicture(64, 64);
+        for (int i = 4; i < 60; ++i) {
+            if (k.streak) show(img, i, i / 2 + 10);
+            else show(img, i, 4), show(img, i, 59), show(img, 4, i), show(img, 59, i);
+        }
+        AlphaCoverage cover = AlphaCoverage::of(img, 2);
+        ASSERT_EQ(cover.inPiece.size(), cover.cells.size());
+        int rowsShown = 0;
+        for (int r = 0; r < cover.rows; ++r)
+            for (int col = 0; col < cover.columns; ++col)
+                if (cover.shown(col, r)) {
+                    ++rowsShown;
+                    break;
+                }
+        const size_t triangles = cover.pieceTriangles.size() / 3;
+        if (k.pieces) {
+            EXPECT_GT(triangles, 0u) << k.what;
+            EXPECT_LE(triangles, k.maxTriangles) << k.what << " (its runs would be " << 2 * rowsShown << " or more)";
+        } else {
+            EXPECT_EQ(triangles, 0u) << k.what;
+        }
+        for (int r = 0; r < cover.rows; ++r)
+            for (int col = 0; col < cover.columns; ++col) {
+                if (!cover.shown(col, r)) {
+                    EXPECT_EQ(cover.inPiece[(size_t)r * cover.columns + col], 0);
+                    continue;
+                }
+                if (!cover.inPiece[(size_t)r * cover.columns + col]) {
+                    EXPECT_FALSE(k.pieces) << k.what << ": cell " << col << "," << r << " left out";
+                    continue;
+                }
+                // The cell's middle and its corners (just inside) each lie in some triangle.
+                for (glm::vec2 p : {glm::vec2(0.5f, 0.5f), glm::vec2(0.01f, 0.01f), glm::vec2(0.99f, 0.01f),
+                                    glm::vec2(0.01f, 0.99f), glm::vec2(0.99f, 0.99f)}) {
+                    bool in = false;
+                    for (size_t t = 0; t < cover.pieceTriangles.size() && !in; t += 3)
+                        in = insideTriangle(cover, t, (float)col + p.x, (float)r + p.y);
+                    EXPECT_TRUE(in) << k.what << ": cell " << col << "," << r << " point " << p.x << "," << p.y;
+                }
+            }
+    }
+}
