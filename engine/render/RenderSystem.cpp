@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <chrono>
+#include <functional>
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -152,27 +153,38 @@ void RenderSystem::render() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The UI's draw data is made while the first shadow map rasterises, when the game thread
+    // would otherwise wait for it; without shadows, after the cameras. It is drawn last.
+    bool uiBuilt = false;
+    auto buildUi = [&] {
+        if (uiBuilt) return;
+        uiBuilt = true;
+        gpu_->imgui->beginFrame();
+        try {
+            Overlay::drawAll(*ImGui::GetBackgroundDrawList(), w, h);
+        } catch (const std::exception& e) {
+            Log::error(std::string("overlay drawing failed: ") + e.what());
+        }
+        inspector_->draw(stats_);
+        gpu_->imgui->finishFrame();
+    };
+    const std::function<void()> whileShadowsRaster = buildUi;
     for (Camera* cam : Camera::allCameras()) {
         if (cam->targetTexture) {
             unsigned fbo = gl::targetFramebuffer(*cam->targetTexture);
             if (!fbo) continue;
-            gpu_->scene->renderCamera(*cam, {fbo, cam->targetTexture->width(), cam->targetTexture->height()});
+            gpu_->scene->renderCamera(*cam, {fbo, cam->targetTexture->width(), cam->targetTexture->height()},
+                                      whileShadowsRaster);
             cam->targetTexture->markRendered(cam->effectiveClearColor());
         } else {
-            gpu_->scene->renderCamera(*cam, {screen, w, h});
+            gpu_->scene->renderCamera(*cam, {screen, w, h}, whileShadowsRaster);
         }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen);
     glViewport(0, 0, w, h);
-    gpu_->imgui->beginFrame();
-    try {
-        Overlay::drawAll(*ImGui::GetBackgroundDrawList(), w, h);
-    } catch (const std::exception& e) {
-        Log::error(std::string("overlay drawing failed: ") + e.what());
-    }
-    inspector_->draw(stats_);
-    gpu_->imgui->endFrame();
+    buildUi();
+    gpu_->imgui->drawFrame();
 
     if (capturing) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);

@@ -63,15 +63,21 @@ void ImGuiLayer::beginFrame() {
     inFrame_ = true;
 }
 
-void ImGuiLayer::endFrame() {
+void ImGuiLayer::finishFrame() {
     if (!inFrame_) return;
     ImGui::Render();
+    inFrame_ = false;
+    finished_ = true;
+}
+
+void ImGuiLayer::drawFrame() {
+    if (!finished_) return;
+    finished_ = false;
     if (ImDrawData* data = ImGui::GetDrawData()) {
         const int w = (int)(data->DisplaySize.x * data->FramebufferScale.x);
         const int h = (int)(data->DisplaySize.y * data->FramebufferScale.y);
         renderer_->render(*data, w, h);
     }
-    inFrame_ = false;
 }
 
 }  // namespace sky::gl

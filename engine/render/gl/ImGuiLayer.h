@@ -24,13 +24,14 @@ public:
     bool wantsKeyboard() const;
 
     void beginFrame();
-    void endFrame();  // renders ImGui's draw data into the bound framebuffer
+    void finishFrame();  // the frame's draw data, on the CPU: no GL call
+    void drawFrame();    // the finished draw data into the bound framebuffer
 
     static const char* fontPath();
 
 private:
     std::unique_ptr<UiRenderer> renderer_;
-    bool inFrame_ = false;
+    bool inFrame_ = false, finished_ = false;
 };
 
 }  // namespace sky::gl

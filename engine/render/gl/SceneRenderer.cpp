@@ -135,7 +135,7 @@ void SceneRenderer::buildDome() {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
+void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target, const std::function<void()>& whileShadowsRaster) {
     ++counters_.cameras;
     int x = (int)std::lround(std::clamp(cam.rect.x, 0.0f, 1.0f) * target.width);
     int y = (int)std::lround(std::clamp(cam.rect.y, 0.0f, 1.0f) * target.height);
@@ -152,6 +152,7 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target) {
         counters_.drawCalls += shadow_->drawCalls();
         counters_.shadowCasters += shadow_->casters();
         counters_.shadowTriangles += shadow_->triangles();
+        if (whileShadowsRaster) whileShadowsRaster();
     }
 
     RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();

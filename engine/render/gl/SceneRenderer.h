@@ -3,6 +3,7 @@
 // transparent things and particles, then the camera's radial blur. Owns the programs
 // and the streaming buffers; lives as long as the GL context.
 #include <memory>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,7 +41,9 @@ public:
     SceneRenderer();
     ~SceneRenderer();
 
-    void renderCamera(Camera& camera, const FrameTarget& target);
+    // `whileShadowsRaster`, when given, runs once the shadow map is handed to the rasteriser
+    // and before anything samples it: CPU work there costs the frame nothing.
+    void renderCamera(Camera& camera, const FrameTarget& target, const std::function<void()>& whileShadowsRaster = {});
     RenderCounters& counters() { return counters_; }
 
 private:
