@@ -44,6 +44,8 @@ struct WindowedCareer : BenchWorld {
 double median(std::vector<double> v);
 // Processor time of every thread of the process (the rasteriser's too), in ms.
 double processCpuMs();
+// Processor time of the calling thread alone (the game's update and draw calls), in ms.
+double threadCpuMs();
 double ms(std::chrono::steady_clock::duration d);
 
 }  // namespace bench

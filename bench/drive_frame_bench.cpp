@@ -36,13 +36,7 @@ namespace {
 constexpr int kFrames = 600;
 
 using bench::processCpuMs;
-
-// Processor time of the calling thread alone (the game's update and draw calls), in ms.
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using bench::threadCpuMs;
 
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());

@@ -173,7 +173,7 @@ void BM_RenderFreeRoam(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) loop->frame(1.0f / 60), window->swap();  // the camera settles
         glFinish();
         std::vector<double> frame, submit, raster, swap;
-        const double cpu0 = bench::processCpuMs();
+        const double cpu0 = bench::processCpuMs(), main0 = bench::threadCpuMs();
         for (auto _ : state) {
             auto t0 = Clock::now();
             loop->frame(1.0f / 60);
@@ -194,6 +194,7 @@ void BM_RenderFreeRoam(benchmark::State& state) {
         state.counters["raster_ms"] = median(raster);
         state.counters["swap_ms"] = median(swap);
         state.counters["cpu_ms"] = (bench::processCpuMs() - cpu0) / std::max<double>(1, (double)frame.size());
+        state.counters["main_cpu_ms"] = (bench::threadCpuMs() - main0) / std::max<double>(1, (double)frame.size());
         state.counters["draw_calls"] = st.drawCalls;
         state.counters["batches"] = st.batches;
         state.counters["triangles"] = (double)st.triangles;

@@ -8,7 +8,47 @@
 namespace sky {
 namespace {
 constexpr float kLargeExtent = 30.0f;
+
+struct Item {
+    const Mesh* mesh;
+    const Material* material;
+    const glm::mat4* world;
+    const MeshRenderer::DrawState* state;
+    bool receive;
+    bool outside;  // would receive, but the shadow map does not cover it
+    float distance;
+};
+
+bool sameBatch(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.state->mirrored == b.state->mirrored;
 }
+
+// A small thing past the shadow map drawn with the look-up shades the same pixels (none of
+// them finds a shadow), and it covers few: where its mesh and material have a receiving
+// batch anyway, it joins that one rather than costing a draw of its own. Large surfaces
+// past the map (the far ground) stay apart: their many pixels skip the look-up. `solid`
+// comes sorted by batch, then receiving last, then near to far.
+void joinSmallOutsideCover(std::vector<Item>& solid) {
+    for (size_t i = 0; i < solid.size();) {
+        size_t end = i + 1;
+        while (end < solid.size() && sameBatch(solid[i], solid[end])) ++end;
+        if (solid[end - 1].receive && !solid[i].receive) {
+            bool joined = false;
+            for (size_t k = i; k < end && !solid[k].receive; ++k)
+                if (solid[k].outside && glm::length(solid[k].state->bounds.extents()) < kLargeExtent) {
+                    solid[k].receive = true;
+                    joined = true;
+                }
+            if (joined)
+                std::sort(solid.begin() + (long)i, solid.begin() + (long)end, [](const Item& a, const Item& b) {
+                    if (a.receive != b.receive) return a.receive < b.receive;
+                    return a.distance < b.distance;
+                });
+        }
+        i = end;
+    }
+}
+}  // namespace
 
 Frustum Frustum::fromMatrix(const glm::mat4& m) {
     Frustum f;
@@ -79,14 +119,6 @@ void DrawList::clear() {
 void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach, const ShadowCover* cover) {
     clear();
     const bool shadowCasters = reach != nullptr;
-    struct Item {
-        const Mesh* mesh;
-        const Material* material;
-        const glm::mat4* world;
-        const MeshRenderer::DrawState* state;
-        bool receive;
-        float distance;
-    };
     std::vector<Item> solid, blended;
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (shadowCasters && !r->castShadows) continue;
@@ -101,8 +133,9 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
             ++culledRenderers;
             continue;
         }
-        const bool receive = r->receiveShadows && !shadowCasters && (!cover || cover->covers(state.bounds));
-        Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, receive,
+        const bool wants = r->receiveShadows && !shadowCasters;
+        const bool receive = wants && (!cover || cover->covers(state.bounds));
+        Item it{mesh.get(), shadowCasters ? nullptr : mat, &r->worldMatrix(), &state, receive, wants && !receive,
                 glm::length(state.bounds.center() - eye)};
         (isTransparent ? blended : solid).push_back(it);
     }
@@ -114,6 +147,7 @@ void DrawList::build(const Frustum& frustum, const glm::vec3& eye, const ShadowR
         if (a.receive != b.receive) return a.receive < b.receive;
         return a.distance < b.distance;  // near first within a batch: what is hidden is not shaded
     });
+    if (cover) joinSmallOutsideCover(solid);
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
         return a.distance > b.distance;

@@ -57,7 +57,8 @@ public:
     // Collects enabled mesh renderers inside the frustum. For a shadow pass (reach set)
     // only casters count whose shadow can reach the view, transparent renderers are left
     // out, and batches join across materials (depth needs none: their material is null).
-    // With cover set, a receiver the shadow map does not cover is batched as not receiving.
+    // With cover set, a receiver the shadow map does not cover is batched as not receiving,
+    // unless it is small and its mesh and material have a receiving batch to join.
     void build(const Frustum& frustum, const glm::vec3& eye, const ShadowReach* reach = nullptr,
                const ShadowCover* cover = nullptr);
     void clear();

@@ -439,14 +439,12 @@ std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, R
         out.push_back({"FreeRoam/Missions/Course " + std::to_string(i), course(d.missions[i], (int)i, rng)});
     for (auto& [name, t] : props()) out.push_back({"FreeRoam/Missions/" + name, t});
     const std::pair<const char*, Json> mats[] = {
-        {"Grass", material("#5f8f3e")},          {"Grass Hill", material("#6c9a45")},
+        {"Grass", material("#5f8f3e")},          {"Countryside", material("#ffffff")},
         {"Water", {{"material", {{"shader", "Transparent"}, {"color", Json::array({0.15, 0.4, 0.65, 0.7})},
                                  {"mainTexture", "Levels/Textures/Water"}, {"mainTextureScale", Json::array({40, 30})},
                                  {"vectors", {{"WaveSpeed", Json::array({0.6, 0.35, 0, 0})}}},
                                  {"floats", {{"_Glossiness", 0.9}, {"_WaveScale", 1.0}}}}}}},
-        {"Sand", material("#dcc98f")},           {"Lake Bed", material("#4c6a6f")},
-        {"Wood", material("#9b6b3d")},           {"Dirt", material("#8a6d4b")},
-        {"Rock", material("#77716b")},           {"Hazard", material("#e2a51b")},
+        {"Wood", material(palette::kWood)},      {"Hazard", material("#e2a51b")},
         {"Brick", material("#a9482f")},          {"Pole", material("#d9d9d9", 0.4)},
         {"Cone", material("#ff7a1a")},           {"Post", material("#2b2f36", 0.5)},
         {"Ring", {{"material", {{"shader", "Transparent"}, {"color", Json::array({0.2, 0.9, 0.4, 0.35})}, {"floats", {{"_Glossiness", 0.8}}}}}}},

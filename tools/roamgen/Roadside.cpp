@@ -14,6 +14,16 @@ Json paint(const std::string& color, double gloss = 0.3) {
     return {{"material", {{"shader", "Standard"}, {"color", color}, {"floats", {{"_Glossiness", gloss}}}}}};
 }
 
+// The booths' and the car park's paint, in vertex colour on one white material.
+constexpr const char *kBoothWhite = "#e8e4da", *kStripe = "#d62d20", *kPostGrey = "#2b2f36", *kCarParkGrey = "#9a9a94";
+const std::string kPainted = kM + "Painted";
+
+bool has(const Files& files, const std::string& name) {
+    for (const auto& f : files)
+        if (f.first == name) return true;
+    return false;
+}
+
 Vec point(const Json& a) {
     return a.size() == 3 ? Vec{a[0].get<double>(), a[1].get<double>(), a[2].get<double>()}
                          : Vec{a[0].get<double>(), 0, a[1].get<double>()};
@@ -27,7 +37,7 @@ Json rotationTrack(double from, double to, double seconds) {
 // A booth across a road: a kiosk beside it, a canopy over it and a barrier whose boom
 // lifts ("PollOpen") while the car is in the booth's long trigger and drops ("PollClose")
 // once it has left. The boom is light: it never stops a car that beats it.
-Json tollBooth(const Json& b, int index) {
+Json tollBooth(const Json& b, int index, Files& models) {
     Vec at = point(b.at("at"));
     double yaw = b.value("yaw", 0.0), w = b.value("width", 14.0), reach = b.value("reach", 60.0);
     const int barrierId = ids::kTollBarrier + index;
@@ -41,14 +51,17 @@ Json tollBooth(const Json& b, int index) {
                                                                  {{"name", "PollOpen"}, {"motion", {{"name", "PollOpen"}, {"tracks", Json::array({rotationTrack(0, 80, 0.5)})}}}}})},
                                                              {"defaultState", "PollClose"}}}}})},
                     {"children", Json::array({boom})}};
-    Json kids = Json::array({
-        box("Kiosk", {w / 2 + 3, 1.5, 0}, {3, 3, 4}, kM + "Booth"),
-        box("Kiosk Roof", {w / 2 + 3, 3.15, 0}, {3.6, 0.3, 4.6}, kM + "Boom Stripe", 0, 0, false),
-        box("Canopy", {1.5, 6.2, 0}, {w + 9, 0.4, 6}, kM + "Booth", 0, 0, false),
-        shape("Cylinder", "Post", {-w / 2 - 0.6, 3.1, 0}, {0.5, 3.1, 0.5}, kM + "Post", 0, 0, 0, false),
-        shape("Cylinder", "Barrier Stand", {-w / 2 + 0.4, 0.55, 0}, {0.5, 0.55, 0.5}, kM + "Boom Stripe", 0, 0, 0, false),
-        barrier,
-    });
+    // What stands still is one mesh, the same for every booth of this width.
+    Look look("FreeRoam/Models/Toll Booth " + std::to_string((int)std::round(w)), kPainted);
+    Json kids = Json::array();
+    for (const Json& c : look.add(box("Kiosk", {w / 2 + 3, 1.5, 0}, {3, 3, 4}, ""), kBoothWhite)) kids.push_back(c);
+    look.add(box("Kiosk Roof", {w / 2 + 3, 3.15, 0}, {3.6, 0.3, 4.6}, "", 0, 0, false), kStripe);
+    look.add(box("Canopy", {1.5, 6.2, 0}, {w + 9, 0.4, 6}, "", 0, 0, false), kBoothWhite);
+    look.add(shape("Cylinder", "Post", {-w / 2 - 0.6, 3.1, 0}, {0.5, 3.1, 0.5}, "", 0, 0, 0, false), kPostGrey);
+    look.add(shape("Cylinder", "Barrier Stand", {-w / 2 + 0.4, 0.55, 0}, {0.5, 0.55, 0.5}, "", 0, 0, 0, false), kStripe);
+    if (!has(models, "FreeRoam/Models/Toll Booth " + std::to_string((int)std::round(w)))) look.write(models);
+    kids.push_back(look.object("Booth"));
+    kids.push_back(barrier);
     return {{"name", "Toll Booth " + std::to_string(index + 1)},
             {"position", vec({at.x, 0, at.z})},
             {"rotation", Json::array({0.0, yaw, 0.0})},
@@ -58,15 +71,20 @@ Json tollBooth(const Json& b, int index) {
 }
 
 // A multi-storey car park with a ramp to its roof: the rooftop gift is up there.
-Json carPark(const Json& c) {
+Json carPark(const Json& c, Files& models) {
     Vec at = point(c.at("at"));
     double h = c.value("height", 6.0), size = c.value("size", 30.0);
-    Json kids = Json::array({
-        box("Deck", {0, h / 2, 0}, {size, h, size}, kM + "Car Park"),
-        box("Roof Edge N", {0, h + 0.4, size / 2 - 0.3}, {size, 0.8, 0.6}, kM + "Boom Stripe"),
-        box("Roof Edge E", {size / 2 - 0.3, h + 0.4, 0}, {0.6, 0.8, size}, kM + "Boom Stripe"),
-        box("Roof Edge W", {-size / 2 + 0.3, h + 0.4, 0}, {0.6, 0.8, size}, kM + "Boom Stripe"),
-    });
+    Look look("FreeRoam/Models/Car Park", kPainted);
+    Json kids = Json::array();
+    auto add = [&](const Json& piece, const char* color) {
+        for (const Json& col : look.add(piece, color)) kids.push_back(col);
+    };
+    add(box("Deck", {0, h / 2, 0}, {size, h, size}, ""), kCarParkGrey);
+    add(box("Roof Edge N", {0, h + 0.4, size / 2 - 0.3}, {size, 0.8, 0.6}, ""), kStripe);
+    add(box("Roof Edge E", {size / 2 - 0.3, h + 0.4, 0}, {0.6, 0.8, size}, ""), kStripe);
+    add(box("Roof Edge W", {-size / 2 + 0.3, h + 0.4, 0}, {0.6, 0.8, size}, ""), kStripe);
+    look.write(models);
+    kids.push_back(look.object("Look"));
     // The ramp climbs toward +z and meets the deck's south edge.
     double len = h * 6, slope = std::atan2(h, len) * 180 / M_PI, run = std::hypot(len, h);
     kids.push_back(box("Ramp", {0, h / 2 - 0.25, -size / 2 - len / 2}, {10, 0.5, run}, "Level/Materials/Ramp", 0, -slope));
@@ -123,14 +141,15 @@ Json trafficCar(int k, const std::string& body) {
               {"children", kids}}}};
 }
 
-Json giftTemplate(int gems) {
-    // Stood on end so its local Z is up: the gift spins about Z.
-    Json kids = Json::array({
-        box("Box", {0, 0, 0}, {1.1, 1.1, 1.1}, kM + "Gift", 0, 0, false),
-        box("Ribbon X", {0, 0, 0}, {1.16, 0.24, 1.16}, kM + "Gift Ribbon", 0, 0, false),
-        box("Ribbon Y", {0, 0, 0}, {0.24, 1.16, 1.16}, kM + "Gift Ribbon", 0, 0, false),
-        box("Bow", {0, 0, 0.68}, {0.5, 0.5, 0.26}, kM + "Gift Ribbon", 0, 0, false),
-    });
+Json giftTemplate(int gems, Files& models) {
+    // Stood on end so its local Z is up: the gift spins about Z. Box and ribbons are one mesh.
+    Look look("FreeRoam/Models/Gift Box", kM + "Gift");
+    look.add(box("Box", {0, 0, 0}, {1.1, 1.1, 1.1}, "", 0, 0, false), "#c2185b");
+    look.add(box("Ribbon X", {0, 0, 0}, {1.16, 0.24, 1.16}, "", 0, 0, false), "#ffd54f");
+    look.add(box("Ribbon Y", {0, 0, 0}, {0.24, 1.16, 1.16}, "", 0, 0, false), "#ffd54f");
+    look.add(box("Bow", {0, 0, 0.68}, {0.5, 0.5, 0.26}, "", 0, 0, false), "#ffd54f");
+    look.write(models);
+    Json kids = Json::array({look.object("Look")});
     return {{"template",
              {{"name", "Gift Box"},
               {"rotation", Json::array({-90.0, 0.0, 0.0})},
@@ -141,26 +160,25 @@ Json giftTemplate(int gems) {
 
 }  // namespace
 
-Json buildRoadside(const Description& d) {
+Json buildRoadside(const Description& d, Files& models) {
     const Json& r = d.roadside;
     Json kids = Json::array();
     const Json& booths = r.value("tollBooths", Json::array());
-    for (size_t i = 0; i < booths.size(); ++i) kids.push_back(tollBooth(booths[i], (int)i));
-    if (r.contains("carPark")) kids.push_back(carPark(r["carPark"]));
+    for (size_t i = 0; i < booths.size(); ++i) kids.push_back(tollBooth(booths[i], (int)i, models));
+    if (r.contains("carPark")) kids.push_back(carPark(r["carPark"], models));
     kids.push_back(gifts(r.value("gifts", Json::array())));
     kids.push_back(traffic(r.value("traffic", Json::object()), d.world.value("town", Json::object()), d.seed));
     return group("Roadside", kids);
 }
 
-std::vector<std::pair<std::string, Json>> buildRoadsideTemplates(const Description& d) {
+std::vector<std::pair<std::string, Json>> buildRoadsideTemplates(const Description& d, Files& models) {
     std::vector<std::pair<std::string, Json>> out;
-    out.push_back({"FreeRoam/Gift Box", giftTemplate(d.roadside.value("giftGems", 5))});
+    out.push_back({"FreeRoam/Gift Box", giftTemplate(d.roadside.value("giftGems", 5), models)});
     const char* bodies[] = {"Traffic Red", "Traffic Blue", "Traffic White", "Traffic Yellow"};
     for (int k = 0; k < 4; ++k) out.push_back({"FreeRoam/Traffic Car " + std::to_string(k + 1), trafficCar(k + 1, bodies[k])});
     const std::pair<const char*, Json> mats[] = {
-        {"Booth", paint("#e8e4da", 0.2)},        {"Boom Stripe", paint("#d62d20", 0.4)},
-        {"Car Park", paint("#9a9a94", 0.1)},     {"Gift", paint("#c2185b", 0.5)},
-        {"Gift Ribbon", paint("#ffd54f", 0.7)},  {"Traffic Red", paint("#b3261e", 0.7)},
+        {"Painted", paint("#ffffff", 0.2)},      {"Boom Stripe", paint(kStripe, 0.4)},
+        {"Gift", paint("#ffffff", 0.6)},         {"Traffic Red", paint("#b3261e", 0.7)},
         {"Traffic Blue", paint("#1f5fa8", 0.7)}, {"Traffic White", paint("#ecebe6", 0.7)},
         {"Traffic Yellow", paint("#e7b416", 0.7)}, {"Traffic Glass", paint("#26313b", 0.9)},
         {"Traffic Lights", paint("#fff3c4", 0.9)}, {"Tyre", paint("#1b1b1b", 0.1)},

@@ -30,6 +30,39 @@ Json shape(const std::string& mesh, const std::string& name, Vec pos, Vec scale,
            double yaw = 0, double pitch = 0, double roll = 0, bool collider = true);
 Json group(const std::string& name, Json children, Vec pos = {});
 
+// Colours of the map's plain surfaces, shared by their materials and the looks that draw
+// them in vertex colour.
+namespace palette {
+inline constexpr const char *kGrassHill = "#6c9a45", *kSand = "#dcc98f", *kLakeBed = "#4c6a6f", *kWood = "#9b6b3d",
+                            *kDirt = "#8a6d4b", *kRock = "#77716b";
+}
+
+// Generated resources beside the scene: name under resources/ and content.
+using Files = std::vector<std::pair<std::string, Json>>;
+
+// Static pieces of plain colour drawn as one mesh (one draw instead of one a colour): each
+// piece's colour goes into its vertices and the material is white with the look's gloss.
+// A piece with a collider leaves it behind, with the piece's name and place, as an object
+// of its own; nothing else of a piece is kept, so only pieces no script looks for belong.
+class Look {
+public:
+    // `model`: the resource name; `origin`: where the drawing object stands (pieces are
+    // given in the same space, and laid relative to it).
+    Look(std::string model, std::string material, Vec origin = {});
+    // Adds a piece made by box() or shape(); gives back the collider it leaves behind, or
+    // an empty list.
+    Json add(const Json& piece, const std::string& color);
+    // The object that draws the look, named `name`.
+    Json object(const std::string& name) const;
+    // The model resource, added to `out`.
+    void write(Files& out) const;
+
+private:
+    std::string model_, material_;
+    Vec origin_;
+    Json parts_ = Json::array();
+};
+
 // ---- UI pieces ----
 Json rect(double ax0, double ay0, double ax1, double ay1, double x, double y, double w, double h, double px = 0.5,
           double py = 0.5);
@@ -78,15 +111,16 @@ struct Mission {
     bool timed() const;
 };
 
-Json buildWorld(const Description& d, Rng& rng);
+// The world; the models of its looks go into `models`.
+Json buildWorld(const Description& d, Rng& rng, Files& models);
 // The HUD object for the scene: ids of the mission panels are listed in HudIds.
 Json buildHud(const Description& d);
 Json buildMissions(const Description& d);
 // Course and prop templates: file name (under resources/) and content.
 std::vector<std::pair<std::string, Json>> buildTemplates(const Description& d, Rng& rng);
 // Toll booths, gift slots, the car park and the traffic, and their templates.
-Json buildRoadside(const Description& d);
-std::vector<std::pair<std::string, Json>> buildRoadsideTemplates(const Description& d);
+Json buildRoadside(const Description& d, Files& models);
+std::vector<std::pair<std::string, Json>> buildRoadsideTemplates(const Description& d, Files& models);
 Json gemCounter();  // the HUD's gem balance
 
 // Ids the HUD, the mission manager and the markers share (the HUD's own stay below 1000).

@@ -96,19 +96,26 @@ Json highway(const Json& h, const std::vector<double>& openings) {
     return group("Highway", kids);
 }
 
-// A hill: a climb, a crest and a descent, each a tilted slab across the way.
-Json hill(const Json& h, int i) {
+// Adds a piece to a look, its collider (if any) to `kids`.
+void drawn(Look& look, Json& kids, const Json& piece, const char* color) {
+    for (const Json& c : look.add(piece, color)) kids.push_back(c);
+}
+
+// A hill: a climb, a crest and a descent, each a tilted slab across the way, drawn with the
+// countryside.
+Json hill(const Json& h, int i, Look& land) {
     Vec c = at(h, "at", {});
     double len = h.value("length", 60.0), height = h.value("height", 6.0), width = h.value("width", 30.0), yaw = h.value("yaw", 0.0);
     double slope = std::atan2(height, len) * 180 / M_PI, run = std::hypot(len, height);
     double fx = std::sin(yaw * M_PI / 180), fz = std::cos(yaw * M_PI / 180), crest = h.value("crest", 20.0);
     Json kids = Json::array();
     double d = crest / 2 + len / 2;
-    kids.push_back(box("Climb", {c.x - fx * d, height / 2 - 0.3, c.z - fz * d}, {width, 0.6, run}, kM + "Grass Hill", yaw, -slope));
-    kids.push_back(box("Crest", {c.x, height - 0.3, c.z}, {width, 0.6, crest}, kM + "Grass Hill", yaw));
-    kids.push_back(box("Descent", {c.x + fx * d, height / 2 - 0.3, c.z + fz * d}, {width, 0.6, run}, kM + "Grass Hill", yaw, slope));
+    drawn(land, kids, box("Climb", {c.x - fx * d, height / 2 - 0.3, c.z - fz * d}, {width, 0.6, run}, "", yaw, -slope), palette::kGrassHill);
+    drawn(land, kids, box("Crest", {c.x, height - 0.3, c.z}, {width, 0.6, crest}, "", yaw), palette::kGrassHill);
+    drawn(land, kids, box("Descent", {c.x + fx * d, height / 2 - 0.3, c.z + fz * d}, {width, 0.6, run}, "", yaw, slope), palette::kGrassHill);
     // Fill under the crest so it reads as a hill from the side.
-    kids.push_back(box("Body", {c.x, height / 2 - 0.5, c.z}, {width - 0.2, height - 0.4, crest + len * 0.6}, kM + "Grass Hill", yaw, 0, false));
+    drawn(land, kids, box("Body", {c.x, height / 2 - 0.5, c.z}, {width - 0.2, height - 0.4, crest + len * 0.6}, "", yaw, 0, false),
+          palette::kGrassHill);
     return group("Hill " + std::to_string(i + 1), kids);
 }
 
@@ -163,12 +170,12 @@ Json stuntPark(const Json& p) {
     return group("Stunt Park", kids);
 }
 
-Json lake(const Json& l) {
+Json lake(const Json& l, Look& land) {
     Vec c = at(l, "center", {550, 0, 550});
     Vec size = at(l, "size", {360, 0, 260});
     Json kids = Json::array();
-    kids.push_back(box("Shore", {c.x, 0.02, c.z}, {size.x + kShoreRim, 0.04, size.z + kShoreRim}, kM + "Sand", 0, 0, false));
-    kids.push_back(box("Lake Bed", {c.x, 0.04, c.z}, {size.x, 0.04, size.z}, kM + "Lake Bed", 0, 0, false));
+    drawn(land, kids, box("Shore", {c.x, 0.02, c.z}, {size.x + kShoreRim, 0.04, size.z + kShoreRim}, "", 0, 0, false), palette::kSand);
+    drawn(land, kids, box("Lake Bed", {c.x, 0.04, c.z}, {size.x, 0.04, size.z}, "", 0, 0, false), palette::kLakeBed);
     // The water and the points a car is put back at once the water reset arrives.
     Json water = box("Water", {c.x, 0.45, c.z}, {size.x, 0.1, size.z}, kM + "Water", 0, 0, false);
     Json resets = Json::array(), refs = Json::array();
@@ -186,17 +193,18 @@ Json lake(const Json& l) {
     water["components"].push_back({{"type", "WaterBasic"}, {"fields", {{"spawnPos", refs}, {"wakeDistance", 60}}}});
     kids.push_back(water);
     kids.push_back(group("Lake Reset Points", resets));
-    kids.push_back(box("Jetty", {c.x - size.x / 2 + 30, 0.8, c.z}, {60, 0.4, 6}, kM + "Wood"));
+    drawn(land, kids, box("Jetty", {c.x - size.x / 2 + 30, 0.8, c.z}, {60, 0.4, 6}, ""), palette::kWood);
     return group("Lake", kids);
 }
 
-Json openGround(const Json& g, Rng& rng) {
+Json openGround(const Json& g, Rng& rng, Look& land) {
     Vec c = at(g, "center", {-450, 0, 550});
     Json kids = Json::array();
-    kids.push_back(box("Dirt Field", {c.x, 0.02, c.z}, {kDirtField.x, 0.04, kDirtField.z}, kM + "Dirt", 0, 0, false));
+    drawn(land, kids, box("Dirt Field", {c.x, 0.02, c.z}, {kDirtField.x, 0.04, kDirtField.z}, "", 0, 0, false), palette::kDirt);
     for (int i = 0; i < 10; ++i) {
         double x = c.x + rng.range(-170, 170), z = c.z + rng.range(-140, 140);
-        kids.push_back(box("Rock " + std::to_string(i + 1), {x, 0.6, z}, {rng.range(2, 5), 1.2, rng.range(2, 5)}, kM + "Rock", std::round(rng.range(0, 90))));
+        drawn(land, kids, box("Rock " + std::to_string(i + 1), {x, 0.6, z}, {rng.range(2, 5), 1.2, rng.range(2, 5)}, "", std::round(rng.range(0, 90))),
+              palette::kRock);
     }
     return group("Open Ground", kids);
 }
@@ -252,9 +260,11 @@ Json grass(double size, std::vector<Footprint> holes) {
 
 }  // namespace
 
-Json buildWorld(const Description& d, Rng& rng) {
+Json buildWorld(const Description& d, Rng& rng, Files& models) {
     const Json& w = d.world;
     Json kids = Json::array();
+    // The hills, the open ground and the lake's shore, bed and jetty: plain colours, one draw.
+    Look land("FreeRoam/Models/Countryside", kM + "Countryside");
     double size = w.value("size", 2000.0);
     Json ground = {{"name", "Ground"},
                    {"position", vec({0, -0.5, 0})},
@@ -279,10 +289,12 @@ Json buildWorld(const Description& d, Rng& rng) {
     for (const auto& l : w.value("links", Json::array())) openings.push_back(l[0].get<double>());
     kids.push_back(highway(w.value("highway", Json::object()), openings));
     const Json& hills = w.value("hills", Json::array());
-    for (size_t i = 0; i < hills.size(); ++i) kids.push_back(hill(hills[i], (int)i));
+    for (size_t i = 0; i < hills.size(); ++i) kids.push_back(hill(hills[i], (int)i, land));
     kids.push_back(stuntPark(w.value("stuntPark", Json::object())));
-    kids.push_back(lake(w.value("lake", Json::object())));
-    kids.push_back(openGround(w.value("openGround", Json::object()), rng));
+    kids.push_back(lake(w.value("lake", Json::object()), land));
+    kids.push_back(openGround(w.value("openGround", Json::object()), rng, land));
+    kids.push_back(land.object("Countryside"));
+    land.write(models);
     // Roads joining the parts: given as segments [x0, z0, x1, z1].
     const Json& links = w.value("links", Json::array());
     for (size_t i = 0; i < links.size(); ++i) {

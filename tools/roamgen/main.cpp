@@ -31,7 +31,7 @@ std::string templateText(const Json& t) {
     return "{\n \"template\": " + obj + "\n}\n";
 }
 
-Json scene(const Description& d, Rng& rng) {
+Json scene(const Description& d, Rng& rng, Files& models) {
     Json s;
     s["settings"] = d.sky;
     // A sightseeing drive through the town, up the highway and into the park, a point every
@@ -81,9 +81,9 @@ Json scene(const Description& d, Rng& rng) {
                        {"position", vec({d.spawn.x, d.spawn.y + 0.6, d.spawn.z})},
                        {"rotation", Json::array({0.0, d.spawnYaw, 0.0})},
                        {"components", Json::array({{{"type", "Transform"}, {"id", ids::kSpawnPoint}}})}});
-    objects.push_back(buildWorld(d, rng));
+    objects.push_back(buildWorld(d, rng, models));
     objects.push_back(buildMissions(d));
-    objects.push_back(buildRoadside(d));
+    objects.push_back(buildRoadside(d, models));
     s["objects"] = objects;
     return s;
 }
@@ -99,14 +99,16 @@ int main(int argc, char** argv) {
         Description d = Description::load(argv[1]);
         Rng rng(d.seed);
         const std::filesystem::path out = argv[2];
-        Json s = scene(d, rng);
+        Files models;
+        Json s = scene(d, rng, models);
         if (!write(out / "scenes" / "free_roam.json", levelgen::sceneText(s))) {
             std::fprintf(stderr, "cannot write the scene\n");
             return 1;
         }
         Rng props(d.seed + 1);
         auto templates = buildTemplates(d, props);
-        for (auto& t : buildRoadsideTemplates(d)) templates.push_back(std::move(t));
+        for (auto& t : buildRoadsideTemplates(d, models)) templates.push_back(std::move(t));
+        for (auto& m : models) templates.push_back(std::move(m));
         for (const auto& [name, t] : templates) {
             std::string text = t.contains("template") ? templateText(t) : levelgen::compactText(t) + "\n";
             if (!write(out / "resources" / (name + ".json"), text)) {

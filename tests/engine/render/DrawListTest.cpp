@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
@@ -130,41 +132,56 @@ TEST_F(DrawListTest, ShadowFitHoldsTheShadowedPartOfTheView) {
 }
 
 // Receivers the shadow map does not cover (past the shadow distance) are batched apart as
-// not receiving; one that reaches into the map, a long road, still receives.
+// not receiving; one that reaches into the map, a long road, still receives. A small thing
+// past the map whose mesh and material have a receiving batch joins it (its pixels find no
+// shadow either way, and it saves a draw); a large one (the far ground) stays apart.
 TEST_F(DrawListTest, OnlyWhatTheShadowMapCoversReceivesShadows) {
     camera->transform().setPosition({0, 3, 0});
     glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
     sky::gl::ShadowFit fit = sky::gl::fitShadow(*camera, lightDir, 32.0f, 1024);
     sky::ShadowCover cover{fit.sampleMatrix, 0.05f, 0.001f};
+    auto other = sky::Material::create("Standard", "Other");
     box({0, 0, 10});
     box({2, 0, 20});
-    box({0, 0, 200});
-    box({-3, 0, 400});
+    box({0, 0, 200});   // small and far: joins the near boxes
+    box({-3, 0, 400});  // the same
     auto* road = box({0, 0, 150});
     road->transform().setLocalScale({8, 0.1f, 300});  // from z 0 to 300
+    auto* field = box({0, -1, 600});
+    field->transform().setLocalScale({400, 0.1f, 300});  // far ground: apart
+    box({5, 0, 300}, other);  // far, nothing of its kind near: one batch as it is
     auto* off = box({1, 0, 12});
     off->receiveShadows = false;
+    auto* farOff = box({1, 0, 220});  // its own switch holds far away too
+    farOff->receiveShadows = false;
     sky::DrawList list;
     sky::Frustum view = sky::Frustum::fromMatrix(camera->viewProjectionMatrix());
     list.build(view, camera->transform().position(), nullptr, &cover);
-    ASSERT_EQ(list.instances.size(), 6u);
-    int receiving = 0, lit = 0;
-    for (const auto& b : list.opaque) {
-        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
-            float z = list.instances[i].model[3].z;
-            bool near = z < 32.0f || z == 150.0f;  // the road reaches back to the car
-            if (z == 12.0f) EXPECT_FALSE(b.receiveShadows) << "its own switch still holds";
-            else EXPECT_EQ(b.receiveShadows, near) << "the box at z " << z;
+    ASSERT_EQ(list.instances.size(), 9u);
+    std::map<float, bool> receives;  // by z
+    for (const auto& b : list.opaque)
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) receives[list.instances[i].model[3].z] = b.receiveShadows;
+    const std::map<float, bool> expected = {{10.0f, true},  {20.0f, true},   {200.0f, true}, {400.0f, true},
+                                            {150.0f, true}, {600.0f, false}, {300.0f, false}, {12.0f, false},
+                                            {220.0f, false}};
+    EXPECT_EQ(receives, expected);
+    // Shared mesh and material: the receiving boxes (near first), then the far ground with
+    // the two switched off; the other material alone.
+    EXPECT_EQ(list.opaque.size(), 3u);
+    for (const auto& b : list.opaque)
+        if (b.receiveShadows && b.material == shared.get()) {
+            EXPECT_EQ(b.count, 5u);
+            for (uint32_t i = b.first + 1; i < b.first + b.count; ++i)
+                EXPECT_LE(glm::length(glm::vec3(list.instances[i - 1].model[3]) - camera->transform().position()),
+                          glm::length(glm::vec3(list.instances[i].model[3]) - camera->transform().position()));
         }
-        (b.receiveShadows ? receiving : lit) += (int)b.count;
-    }
-    EXPECT_EQ(receiving, 3);
-    EXPECT_EQ(lit, 3);
     // Without a shadow map nothing is left out.
     list.build(view, camera->transform().position());
     for (const auto& b : list.opaque)
-        for (uint32_t i = b.first; i < b.first + b.count; ++i)
-            EXPECT_EQ(b.receiveShadows, list.instances[i].model[3].z != 12.0f);
+        for (uint32_t i = b.first; i < b.first + b.count; ++i) {
+            float z = list.instances[i].model[3].z;
+            EXPECT_EQ(b.receiveShadows, z != 12.0f && z != 220.0f);
+        }
 }
 
 TEST_F(DrawListTest, ShadowListsKeepCastersWhoseShadowReachesTheViewAndJoinMaterials) {
