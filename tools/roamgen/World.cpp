@@ -36,7 +36,8 @@ Json town(const Json& t, Rng& rng) {
     for (int i = 0; i <= blocks; ++i) {
         double off = i * (block + road) + road / 2;
         kids.push_back(box("Street " + std::to_string(i), {x0 + off, 0.02, c.z}, {road, 0.06, span}, kRoad, 0, 0, false));
-        kids.push_back(box("Avenue " + std::to_string(i), {c.x, 0.03, z0 + off}, {span, 0.06, road}, kRoad, 90, 0, false));
+        // A box's length is its z (the road's lines run along it): turned 90 degrees, along x.
+        kids.push_back(box("Avenue " + std::to_string(i), {c.x, 0.03, z0 + off}, {road, 0.06, span}, kRoad, 90, 0, false));
     }
     const char* looks[] = {"Building A", "Building B", "Building C", "Building D"};
     for (int bx = 0; bx < blocks; ++bx)
