@@ -1,10 +1,10 @@
 #include "engine/render/gl/UiRenderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <algorithm>
 #include <string>
 
 #include "engine/render/gl/GlProgram.h"
@@ -179,7 +179,7 @@ void UiRenderer::uploadFonts() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, (GLuint)lastTexture);
     atlas->SetTexID((ImTextureID)(intptr_t)fontTexture_);
-    atlas->ClearTexData();  // on the GPU now: about 1 MB a copy not kept twice
+    atlas->ClearTexData();  // on the GPU now; the CPU copy is not read again
 }
 
 UiRenderer::Kind UiRenderer::classify(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c, bool solidUv,

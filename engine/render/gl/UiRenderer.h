@@ -2,11 +2,11 @@
 // Draws ImGui's draw data (the HUD, menus, overlays, the inspector) over the frame, made
 // for the software rasteriser, where every pixel costs: solid fills (the atlas's white
 // pixel) skip the texture fetch, colours that do not change across a triangle are not
-// interpolated, and scissoring is on only where a command clips. Triangles keep their order, so what overlaps looks the same.
-// All vertices and indices of a frame go up in one upload (a buffer written again after
-// a draw used it would make the rasteriser finish the frame so far and wait). Within a
-// command, triangles of one kind are drawn together where that moves nothing over or
-// under what it overlaps: each draw costs the game thread more than its pixels.
+// interpolated, and scissoring is on only where a command clips. Within a command,
+// triangles of one kind are drawn together where that moves nothing over or under what
+// it overlaps (each draw costs the game thread more than its pixels), so the picture is
+// the same. All vertices and indices of a frame go up in one upload (a buffer written
+// again after a draw used it would make the rasteriser finish the frame so far and wait).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,11 +41,11 @@ public:
         TexturedShaded,  // colours differ, times the texture
     };
     // One triangle's kind; `solidUv` says the command samples the font atlas, whose white
-    // pixel is `white` (a solid fill there is a vertex on that uv).
+    // pixel is at (whiteU, whiteV): a solid fill has every vertex on it.
     static Kind classify(const ImDrawVert& a, const ImDrawVert& b, const ImDrawVert& c, bool solidUv, float whiteU,
                          float whiteV);
 
-    // Draws of the last frame, for the inspector and the tests.
+    // Draw calls of the last frame.
     int drawCalls() const { return drawCalls_; }
 
 private:
