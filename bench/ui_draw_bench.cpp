@@ -14,7 +14,6 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <chrono>
-#include <time.h>
 
 #include "engine/app/GameLoop.h"
 #include "engine/app/Window.h"
@@ -30,11 +29,7 @@ namespace {
 
 constexpr int kDraws = 300;
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using bench::threadCpuMs;
 
 void BM_HudDraw(benchmark::State& state) {
     sky::Log::setEcho(false);
