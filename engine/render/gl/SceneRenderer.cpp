@@ -50,6 +50,12 @@ void setSkyUniforms(Program& p, const Material* skyMat) {
     p.set("uSunCos", sunCos);
 }
 
+std::unique_ptr<Program> skyDomeProgram(bool sun) {
+    const std::string prefix = std::string("#version 330 core\n#define SUN ") + (sun ? "1" : "0") + "\n";
+    return std::make_unique<Program>(sun ? "sky dome with sun" : "sky dome", prefix + shaders::kSkyDomeVertex,
+                                     prefix + shaders::kSkyDomeFragment);
+}
+
 void setFogUniforms(Program& p) {
     int mode = 0;
     if (RenderSettings::fog()) mode = 1 + (int)RenderSettings::fogMode();
@@ -63,10 +69,8 @@ void setFogUniforms(Program& p) {
 SceneRenderer::SceneRenderer()
     : lit_(std::make_unique<LitPrograms>()),
       sky_(std::make_unique<Program>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
-      skyDome_(std::make_unique<Program>("sky dome", "#version 330 core\n#define SUN 0\n" + shaders::kSkyDomeVertex,
-                                         "#version 330 core\n#define SUN 0\n" + shaders::kSkyDomeFragment)),
-      skyDomeSun_(std::make_unique<Program>("sky dome with sun", "#version 330 core\n#define SUN 1\n" + shaders::kSkyDomeVertex,
-                                            "#version 330 core\n#define SUN 1\n" + shaders::kSkyDomeFragment)),
+      skyDome_(skyDomeProgram(false)),
+      skyDomeSun_(skyDomeProgram(true)),
       particle_(std::make_unique<Program>("particles", shaders::kParticleVertex, shaders::kParticleFragment)),
       shadow_(std::make_unique<ShadowMap>()),
       post_(std::make_unique<PostEffects>()) {
@@ -106,8 +110,8 @@ void SceneRenderer::buildDome() {
     // changes with height only (the sun is worked out per pixel), so few segments around
     // do: each dome triangle costs the driver's thread as much as a mesh's.
     const int segments = 16, rings = 10;
-    std::vector<glm::vec3> dirs;
-    std::vector<uint32_t> idx;
+    std::vector<glm::vec3>& dirs = domeDirs_;
+    std::vector<uint32_t>& idx = domeIndices_;
     for (int r = 0; r <= 2 * rings; ++r) {
         float t = (float)(r - rings) / rings;  // -1 bottom .. 1 top
         float elevation = glm::half_pi<float>() * t * std::abs(t);
@@ -121,15 +125,12 @@ void SceneRenderer::buildDome() {
             uint32_t a = r * (segments + 1) + sgm, b = a + 1, c = a + segments + 1, d = c + 1;
             idx.insert(idx.end(), {a, b, c, b, d, c});
         }
-    domeDirs_ = dirs;
-    domeIndices_ = idx;
     glGenVertexArrays(1, &domeVao_);
     glGenBuffers(2, domeBuffers_);
     glBindVertexArray(domeVao_);
     glBindBuffer(GL_ARRAY_BUFFER, domeBuffers_[0]);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(dirs.size() * sizeof(glm::vec3)), dirs.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeBuffers_[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeBuffers_[1]);  // filled each frame with what is in view
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glBindVertexArray(0);
