@@ -50,6 +50,21 @@ void setSkyUniforms(Program& p, const Material* skyMat) {
     p.set("uSunCos", sunCos);
 }
 
+void clearTarget(const Camera& cam) {
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Color clear = cam.effectiveClearColor();
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            glClearColor(clear.r, clear.g, clear.b, cam.clearFlags == CameraClearFlags::Skybox ? 1.0f : clear.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+}
+
 std::unique_ptr<Program> skyDomeProgram(bool sun) {
     const std::string prefix = std::string("#version 330 core\n#define SUN ") + (sun ? "1" : "0") + "\n";
     return std::make_unique<Program>(sun ? "sky dome with sun" : "sky dome", prefix + shaders::kSkyDomeVertex,
@@ -143,6 +158,16 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target, const s
     int w = std::max(1, std::min(target.width - x, (int)std::lround(std::clamp(cam.rect.z, 0.0f, 1.0f) * target.width)));
     int h = std::max(1, std::min(target.height - y, (int)std::lround(std::clamp(cam.rect.w, 0.0f, 1.0f) * target.height)));
 
+    // The target is cleared before the shadow map is drawn: the software driver then does
+    // this clear together with the screen's own at the frame's start, where after the shadow
+    // map it would be a second full pass over the colour and depth memory.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    clearTarget(cam);
+    glDisable(GL_SCISSOR_TEST);
+
     Light* light = Light::main();
     bool shadows = light && light->shadows != LightShadows::None && QualitySettings::shadowsEnabled() &&
                    light->intensity > 0 && light->shadowStrength > 0;
@@ -172,19 +197,6 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target, const s
 }
 
 void SceneRenderer::drawScene(Camera& cam, int, int, bool shadows) {
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    Color clear = cam.effectiveClearColor();
-    switch (cam.clearFlags) {
-        case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor:
-            glClearColor(clear.r, clear.g, clear.b, cam.clearFlags == CameraClearFlags::Skybox ? 1.0f : clear.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
-    }
-
     ShadowCover cover;
     if (shadows) {
         const ShadowFit& fit = shadow_->fit();
