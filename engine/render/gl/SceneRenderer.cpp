@@ -158,13 +158,16 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target, const s
     int w = std::max(1, std::min(target.width - x, (int)std::lround(std::clamp(cam.rect.z, 0.0f, 1.0f) * target.width)));
     int h = std::max(1, std::min(target.height - y, (int)std::lround(std::clamp(cam.rect.w, 0.0f, 1.0f) * target.height)));
 
-    // The target is cleared before the shadow map is drawn: the software driver then does
-    // this clear together with the screen's own at the frame's start, where after the shadow
-    // map it would be a second full pass over the colour and depth memory.
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    auto onTarget = [&] {  // the camera's part of its target, the scissor on
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+    };
+    // The target is cleared before the shadow map is drawn: on the screen the software
+    // driver then does this clear together with the frame's first one, where after the
+    // shadow map it would be a second full pass over the colour and depth memory.
+    onTarget();
     clearTarget(cam);
     glDisable(GL_SCISSOR_TEST);
 
@@ -182,10 +185,7 @@ void SceneRenderer::renderCamera(Camera& cam, const FrameTarget& target, const s
     }
 
     RadialBlur* blur = cam.gameObject().getComponent<RadialBlur>();
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    onTarget();
     drawScene(cam, w, h, shadows);
     glDisable(GL_SCISSOR_TEST);
     if (blur && blur->active()) {
